@@ -1,0 +1,101 @@
+#include "CommandStrip.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+// The pictures live in a static library; make sure its resources are registered.
+static void initAssets() {
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace {
+
+const char* const kItemNames[CommandStrip::ItemCount] = {"プロジェクトを開く", "保存",
+                                                         "ディスクフォルダの作成"};
+
+} // namespace
+
+CommandStrip::CommandStrip(QWidget* parent) : QWidget(parent) {
+    initAssets();
+    m_source =
+        QImage(QStringLiteral(":/editor/commandstrip.png")).convertToFormat(QImage::Format_RGB32);
+    m_visible = QImage(ItemWidth, ItemHeight * ItemCount, QImage::Format_RGB32);
+    m_visible.fill(palette().window().color());
+    // The strip starts with nothing highlighted: the left column of the source as it is.
+    {
+        QPainter p(&m_visible);
+        p.drawImage(QPoint(0, 0), m_source, QRect(0, 0, ItemWidth, m_source.height()));
+    }
+    setFixedSize(ItemWidth, ItemHeight * ItemCount);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("コマンド"));
+    // Each item is a child the screen reader and outside automation can find by name.
+    for (int i = 0; i < ItemCount; ++i) {
+        auto* item = new QWidget(this);
+        item->setGeometry(0, i * ItemHeight, ItemWidth, ItemHeight);
+        item->setAttribute(Qt::WA_TransparentForMouseEvents);
+        item->setAccessibleName(QString::fromUtf8(kItemNames[i]));
+        item->setToolTip(item->accessibleName());
+    }
+}
+
+void CommandStrip::copyBlock(int sourceX, int item) {
+    const QRect from(sourceX, item * ItemHeight, ItemWidth, ItemHeight);
+    if (!m_source.rect().intersects(from))
+        return; // the start value points below the items: nothing to restore
+    QPainter p(&m_visible);
+    p.drawImage(QPoint(0, item * ItemHeight), m_source, from);
+}
+
+void CommandStrip::hover(int y) {
+    const int item = y / ItemHeight;
+    if (y < 0)
+        return;
+    if (item > ItemCount - 1) {
+        m_highlighted = BelowItems; // the last highlight stays drawn
+        return;
+    }
+    if (item == m_highlighted)
+        return;
+    // Restore the item drawn highlighted, also when the pointer went below the items in
+    // between, so that never two items look highlighted.
+    copyBlock(0, m_highlighted == BelowItems ? m_drawn : m_highlighted);
+    m_highlighted = item;
+    m_drawn = item;
+    copyBlock(ItemWidth, item);
+    update();
+}
+
+void CommandStrip::activate() {
+    if (m_highlighted >= 0 && m_highlighted < ItemCount)
+        emit itemActivated(m_highlighted);
+}
+
+void CommandStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), m_visible);
+}
+
+void CommandStrip::mouseMoveEvent(QMouseEvent* event) {
+    hover(event->position().toPoint().y());
+}
+
+void CommandStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        activate();
+}
+
+bool CommandStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int item = help->pos().y() / ItemHeight;
+        if (item >= 0 && item < ItemCount)
+            QToolTip::showText(help->globalPos(), QString::fromUtf8(kItemNames[item]), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}

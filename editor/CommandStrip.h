@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The main window's command strip: three items 48 pixels tall, stacked. The source picture
+// holds the items in their normal look in its left 32-pixel column and highlighted in the next.
+class CommandStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ItemHeight = 48;
+    static constexpr int ItemWidth = 32;
+    static constexpr int ItemCount = 3;
+    static constexpr int NoItem = 13;     // at start: nothing highlighted
+    static constexpr int BelowItems = 99; // the pointer is below the third item
+
+    explicit CommandStrip(QWidget* parent = nullptr);
+
+    int highlighted() const { return m_highlighted; }
+    // Pointer at y pixels from the strip's top.
+    void hover(int y);
+    // A click acts on the highlighted item.
+    void activate();
+    const QImage& visibleImage() const { return m_visible; }
+
+signals:
+    void itemActivated(int item);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void copyBlock(int sourceX, int item);
+
+    QImage m_source;
+    QImage m_visible;
+    int m_highlighted = NoItem;
+    int m_drawn = NoItem; // the item drawn in its highlighted look
+};

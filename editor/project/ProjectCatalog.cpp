@@ -1,0 +1,171 @@
+#include "ProjectCatalog.h"
+
+#include "FileUtil.h"
+#include "MessageBox.h"
+#include "clsIniFile.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kCaution = QStringLiteral("注意");
+
+} // namespace
+
+QString ProjectCatalog::settingsFile(const QString& folder) const {
+    return FileUtil::findNoCase(projectPath(folder), QStringLiteral("data/Movie.ini"));
+}
+
+void ProjectCatalog::setSelectedRow(int n) {
+    if (n >= 1 && n <= rowCount())
+        m_selected = n;
+}
+
+void ProjectCatalog::load(const QString& programFolder) {
+    m_ctx.AppDir = programFolder;
+    if (!m_ctx.AppDir.endsWith(QLatin1Char('/')))
+        m_ctx.AppDir += QLatin1Char('/');
+    if (!FileUtil::FileExists(cataloguePath()))
+        Catalogue::createEmpty(cataloguePath());
+
+    m_rows = Catalogue::read(cataloguePath());
+    if (m_rows.isEmpty())
+        m_rows << CatalogueRecord{}; // the grid always keeps one row
+    clsIniFile ini;
+    for (CatalogueRecord& r : m_rows) {
+        if (!r.count.isEmpty())
+            continue;
+        // A folder that would leave "Title/" names no project of ours: read nothing for it.
+        const QString file = FileUtil::isSafeName(r.folder) || r.folder.isEmpty()
+                                 ? settingsFile(r.folder)
+                                 : QString();
+        r.count = QString::number(file.isEmpty() ? 1
+                                                 : ini.GetIntValue(file, QStringLiteral("Title"),
+                                                                   QStringLiteral("FileNum"), 1));
+    }
+    m_selected = 1;
+}
+
+bool ProjectCatalog::create(const QString& title, const QString& folder, QWidget* parent) {
+    const QString lower = folder.toLower();
+    for (const CatalogueRecord& r : m_rows) {
+        if (r.folder.toLower() == lower) {
+            Messages::show(parent, QStringLiteral("同名のフォルダがあります。"));
+            return false;
+        }
+    }
+    if (!FileUtil::isSafeName(folder)) {
+        Messages::show(parent,
+                       QStringLiteral("このフォルダ名は使えません。\r\n"
+                                      "空の名前、「.」「..」と、\\ / : * ? \" < > | を含む名前は"
+                                      "フォルダ名にできません。"),
+                       kCaution, MsgIcon::Exclamation);
+        return false;
+    }
+    if (!Catalogue::storable(title) || !Catalogue::storable(folder)) {
+        Messages::show(parent,
+                       QStringLiteral("タイトルとフォルダ名には「\"」と、Shift_JIS で保存できない"
+                                      "文字は使えません。"),
+                       kCaution, MsgIcon::Exclamation);
+        return false;
+    }
+
+    int n = m_selected;
+    if (n < 1 || n > rowCount() || !m_rows[n - 1].folder.isEmpty()) {
+        m_rows << CatalogueRecord{};
+        n = rowCount();
+    }
+    m_rows[n - 1].title = title;
+    m_rows[n - 1].folder = folder;
+
+    // Like the folders, the settings appear only when "Title/" is there: a project whose
+    // folders could not be made is offered again when it is opened.
+    QDir dir;
+    dir.mkdir(titleFolder() + folder);
+    dir.mkdir(projectPath(folder) + QStringLiteral("data"));
+    writeTitleSection(folder, title, QStringLiteral("1"));
+    return true;
+}
+
+void ProjectCatalog::writeTitleSection(const QString& folder, const QString& title,
+                                       const QString& count) const {
+    clsIniFile ini;
+    const QString file = settingsFile(folder);
+    const QString section = QStringLiteral("Title");
+    ini.SetValue(title, file, section, QStringLiteral("Title"));
+    ini.SetValue(count, file, section, QStringLiteral("FileNum"));
+    ini.SetValue(folder, file, section, QStringLiteral("DefDir"));
+}
+
+void ProjectCatalog::writeCatalogue() const {
+    QList<CatalogueRecord> records;
+    for (const CatalogueRecord& r : m_rows) {
+        if (!r.folder.isEmpty())
+            records << r;
+    }
+    Catalogue::write(cataloguePath(), records);
+}
+
+bool ProjectCatalog::open(OpenTrigger trigger, QWidget* parent) {
+    writeCatalogue();
+    if (m_selected < 1 || m_selected > rowCount())
+        return false;
+    const CatalogueRecord r = m_rows[m_selected - 1];
+    if (r.folder.isEmpty()) {
+        if (trigger == OpenTrigger::Button) {
+            Messages::show(parent, QStringLiteral("プロジェクトがありません"), kCaution,
+                           MsgIcon::Exclamation);
+        } else {
+            Messages::show(parent,
+                           QStringLiteral("プロジェクトがありません。新規作成してください。"),
+                           kCaution, MsgIcon::Exclamation);
+            m_expanded = true;
+        }
+        return false;
+    }
+    if (!FileUtil::isSafeName(r.folder)) {
+        Messages::show(
+            parent,
+            QStringLiteral("フォルダ名「%1」は使えない名前のため、開けません。").arg(r.folder),
+            kCaution, MsgIcon::Exclamation);
+        return false;
+    }
+
+    const QString path = projectPath(r.folder);
+    if (!FileUtil::FileExists(settingsFile(r.folder))) {
+        if (Messages::show(parent, QStringLiteral("ファイルがありません作成しますか？"),
+                           QStringLiteral("確認"), MsgIcon::Question,
+                           MsgButtons::YesNo) != MsgAnswer::Yes)
+            return false;
+        QDir dir;
+        dir.mkdir(titleFolder());
+        dir.mkdir(path);
+        dir.mkdir(path + QStringLiteral("data"));
+        writeTitleSection(r.folder, r.title, r.count);
+    }
+
+    m_ctx.ProjectPath = path;
+    m_ctx.ProjectOpened = true;
+    return true;
+}
+
+void ProjectCatalog::remove(QWidget* parent) {
+    if (m_selected < 1 || m_selected > rowCount())
+        return;
+    const QString folder = m_rows[m_selected - 1].folder;
+    // Only a folder of our own below "Title/" is ever deleted; an empty or unsafe cell names
+    // none, so its row goes without touching the disk.
+    if (FileUtil::isSafeName(folder)) {
+        if (Messages::show(parent, folder + QStringLiteral("を削除します。"),
+                           QStringLiteral("削除確認"), MsgIcon::Question,
+                           MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        FileUtil::DeleteTree(titleFolder() + folder, true);
+    }
+    if (rowCount() == 1) {
+        m_rows[0] = CatalogueRecord{};
+    } else {
+        m_rows.removeAt(m_selected - 1);
+        m_selected = std::min(m_selected, rowCount());
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Catalogue.h"
+#include "EditorContext.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// What the project dialog does, without its widgets: the list of catalogue rows (row 1 is the
+// first data row), the selected row, and creating, opening and deleting projects.
+class ProjectCatalog {
+public:
+    enum class OpenTrigger { Button, DoubleClick };
+
+    explicit ProjectCatalog(EditorContext& context) : m_ctx(context) {}
+
+    // Loading the dialog: AppDir from the program folder, edit.dat made when missing, its
+    // records read, empty counts filled from the projects' "FileNum".
+    void load(const QString& programFolder);
+
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    // Data row n (1-based).
+    const CatalogueRecord& row(int n) const { return m_rows[n - 1]; }
+    const QList<CatalogueRecord>& rows() const { return m_rows; }
+    int selectedRow() const { return m_selected; }
+    void setSelectedRow(int n);
+
+    // The dialog shows the "新規作成" frame.
+    bool expanded() const { return m_expanded; }
+    void setExpanded(bool on) { m_expanded = on; }
+
+    // Frame "O K": a new project folder with its settings. False when refused.
+    bool create(const QString& title, const QString& folder, QWidget* parent = nullptr);
+    // "O K" of the button row or a double click: true when the project was handed over
+    // (ProjectPath and ProjectOpened set); the caller closes the dialog and loads it.
+    bool open(OpenTrigger trigger, QWidget* parent = nullptr);
+    // "削除": the selected project folder to the trash, its row removed.
+    void remove(QWidget* parent = nullptr);
+
+    QString cataloguePath() const { return m_ctx.AppDir + QStringLiteral("edit.dat"); }
+    QString titleFolder() const { return m_ctx.AppDir + QStringLiteral("Title/"); }
+    QString projectPath(const QString& folder) const { return titleFolder() + folder + '/'; }
+
+    // The project's settings file, found without regard to case.
+    QString settingsFile(const QString& folder) const;
+
+private:
+    void writeCatalogue() const;
+    void writeTitleSection(const QString& folder, const QString& title, const QString& count) const;
+
+    EditorContext& m_ctx;
+    QList<CatalogueRecord> m_rows;
+    int m_selected = 1;
+    bool m_expanded = false;
+};

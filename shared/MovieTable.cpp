@@ -1,0 +1,71 @@
+#include "MovieTable.h"
+
+#include "CountedText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace MovieTable {
+
+QByteArray encodeRecord(const MovieRecord& r) {
+    CountedTextWriter w;
+    w.writeText(r.title);
+    w.writeSingle(r.time);
+    w.writeText(r.size);
+    w.writeText(r.spare1);
+    w.writeText(r.spare2);
+    w.writeText(r.discPath);
+    w.writeText(r.source);
+    return w.data();
+}
+
+QByteArray encode(const QList<MovieRecord>& records) {
+    QByteArray out;
+    const MovieRecord empty;
+    for (int i = 0; i < RecordCount; ++i)
+        out += encodeRecord(i < records.size() ? records[i] : empty);
+    return out;
+}
+
+QList<MovieRecord> decode(const QByteArray& data, int count) {
+    QList<MovieRecord> out;
+    CountedTextReader rd(data);
+    for (int i = 0; i < count; ++i) {
+        MovieRecord r;
+        if (!rd.readText(r.title) || !rd.readSingle(r.time) || !rd.readText(r.size) ||
+            !rd.readText(r.spare1) || !rd.readText(r.spare2) || !rd.readText(r.discPath) ||
+            !rd.readText(r.source))
+            break;
+        out.append(r);
+    }
+    return out;
+}
+
+QList<MovieRecord> readFile(const QString& path, int count) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return decode(f.readAll(), count);
+}
+
+bool writeFile(const QString& path, const QList<MovieRecord>& records) {
+    QByteArray bytes = encode(records);
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly)) {
+            const QByteArray previous = old.readAll();
+            if (previous.size() > bytes.size())
+                bytes += previous.mid(bytes.size());
+        }
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace MovieTable

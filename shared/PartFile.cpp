@@ -1,0 +1,41 @@
+#include "PartFile.h"
+
+#include "CountedText.h"
+
+#include <QFile>
+
+namespace PartFile {
+
+QByteArray encode(const QList<PartRecord>& parts) {
+    CountedTextWriter w;
+    const PartRecord empty;
+    for (int i = 0; i < PartCount; ++i) {
+        const PartRecord& p = i < parts.size() ? parts[i] : empty;
+        w.writeText(p.title);
+        w.writeSingle(p.time);
+        w.writeText(p.picture);
+    }
+    return w.data();
+}
+
+QList<PartRecord> decode(const QByteArray& data) {
+    QList<PartRecord> out;
+    CountedTextReader rd(data);
+    for (int i = 0; i < PartCount; ++i) {
+        PartRecord p;
+        if (!rd.readText(p.title) || !rd.readSingle(p.time) || !rd.readText(p.picture))
+            break;
+        out.append(p);
+    }
+    return out;
+}
+
+QList<PartRecord> readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // Five records take at most 5 × (2 + 65535 + 4 + 2 + 65535) bytes; nothing after them counts.
+    return decode(f.read(PartCount * (2 * (2 + 0xFFFF) + 4)));
+}
+
+} // namespace PartFile

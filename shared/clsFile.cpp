@@ -1,0 +1,59 @@
+#include "clsFile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+clsFile::Chooser& chooserSlot() {
+    static clsFile::Chooser chooser;
+    return chooser;
+}
+
+QString qtChooser(QWidget* owner, const FileDialogRequest& r) {
+    QFileDialog dlg(owner, r.title, r.initialFolder);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setNameFilters(r.filters);
+    if (!r.filters.isEmpty())
+        dlg.selectNameFilter(r.filters.first());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+// A Windows pattern list "*.jpg;*.bmp" becomes Qt's "(*.jpg *.bmp)".
+QString qtFilter(const QString& display, const QString& pattern) {
+    QString globs = pattern;
+    globs.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return display + QStringLiteral(" (") + globs + QLatin1Char(')');
+}
+
+} // namespace
+
+clsFile::clsFile(QWidget* owner) : m_owner(owner) {}
+
+FileDialogRequest clsFile::makeRequest(const QString& title, const QString& filterName,
+                                       const QString& filterPattern, const QString& initialFolder) {
+    FileDialogRequest r;
+    r.title = title;
+    r.filters << qtFilter(filterName + filterPattern, filterPattern)
+              << qtFilter(QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*"));
+    r.initialFolder = initialFolder.isEmpty() ? QDir::rootPath() : initialFolder;
+    return r;
+}
+
+QString clsFile::File_select(const QString& title, const QString& filterName,
+                             const QString& filterPattern, const QString& initialFolder) const {
+    const FileDialogRequest r = makeRequest(title, filterName, filterPattern, initialFolder);
+    const Chooser& c = chooserSlot();
+    const QString chosen = c ? c(m_owner, r) : qtChooser(m_owner, r);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return {};
+    return chosen;
+}
+
+void clsFile::setChooser(Chooser chooser) {
+    chooserSlot() = std::move(chooser);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MessageBox.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// A temporary folder for one test; path() ends without a separator.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+bool writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
+// CP932 text file.
+bool writeText(const QString& path, const QString& text);
+
+// Answers the program's questions from a script and remembers every message shown.
+// Installed for its lifetime.
+class ScriptedMessages final : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    // Answers for the next Yes/No questions, in order; when they run out, No.
+    void answer(std::initializer_list<MsgAnswer> answers);
+    MsgAnswer show(QWidget* parent, const MessageRequest& request) override;
+
+    const QList<MessageRequest>& shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    QList<MsgAnswer> m_answers;
+    QList<MessageRequest> m_shown;
+};
+
+// Folder of the source tree (for assets and fixtures).
+QString sourceDir();
+
+} // namespace TestSupport
