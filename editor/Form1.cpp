@@ -2,15 +2,42 @@
 
 #include "CommandStrip.h"
 #include "FileUtil.h"
-#include "clsIniFile.h"
+#include "MessageBox.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("保存");
+
+QLineEdit* makeBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
+    box->setAccessibleName(name);
+    return box;
+}
+
+// Pictures are read by what they hold, whatever their names say.
+QPixmap loadPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+} // namespace
 
 Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_ctx(context) {
     auto* central = new QWidget(this);
@@ -34,7 +61,10 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
     setCentralWidget(central);
     resize(920, 680);
 
+    setMenuSettings(MenuSettings::startValues());
     connect(m_strip, &CommandStrip::itemActivated, this, &Form1::onCommand);
+    connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
+    connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
 }
 
 Form1::~Form1() = default;
@@ -59,6 +89,71 @@ QWidget* Form1::makeChapterTab() {
 QWidget* Form1::makeSettingsTab() {
     auto* tab = new QWidget;
     tab->setAccessibleName(QStringLiteral("動作設定"));
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* menu = new QFormLayout;
+    m_text15[0] = makeBox(tab, QStringLiteral("メニューのタイトル"));
+    m_text15[0]->setToolTip(QStringLiteral("メニューのタイトルに表示されます。"));
+    menu->addRow(QStringLiteral("メニューのタイトル"), m_text15[0]);
+    auto* urlLabel =
+        new QLabel(QStringLiteral("UrlもしくはDisk上の相対パスを指定してください"), tab);
+    m_text15[1] = makeBox(tab, urlLabel->text());
+    urlLabel->setBuddy(m_text15[1]);
+    menu->addRow(urlLabel);
+    menu->addRow(m_text15[1]);
+    layout->addLayout(menu);
+
+    auto* codec = new QGroupBox(QStringLiteral("Codec"), tab);
+    codec->setAccessibleName(codec->title());
+    auto* codecGrid = new QGridLayout(codec);
+    codecGrid->addWidget(new QLabel(QStringLiteral("名前"), codec), 0, 0);
+    codecGrid->addWidget(new QLabel(QStringLiteral("インストーラ（ディスク上の相対パス）"), codec),
+                         0, 1);
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        m_text12[k] = makeBox(codec, QStringLiteral("Codec %1 の名前").arg(k + 1));
+        m_text13[k] = makeBox(codec, QStringLiteral("Codec %1 のパス").arg(k + 1));
+        codecGrid->addWidget(m_text12[k], k + 1, 0);
+        codecGrid->addWidget(m_text13[k], k + 1, 1);
+    }
+    m_command17 = new QPushButton(QStringLiteral("Codecを保存"), codec);
+    m_command17->setAccessibleName(m_command17->text());
+    codecGrid->addWidget(m_command17, MenuSettings::Rows + 1, 1, Qt::AlignRight);
+    layout->addWidget(codec);
+
+    auto* shell = new QGroupBox(QStringLiteral("右クリックに追加するメニュー"), tab);
+    shell->setAccessibleName(shell->title());
+    auto* shellGrid = new QGridLayout(shell);
+    shellGrid->addWidget(new QLabel(QStringLiteral("表示する名前"), shell), 0, 0);
+    shellGrid->addWidget(
+        new QLabel(QStringLiteral("実行するファイル（ディスク上の相対パス）"), shell), 0, 1);
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        m_text7[k] = makeBox(shell, QStringLiteral("右クリックメニュー %1 の名前").arg(k + 1));
+        m_text11[k] = makeBox(shell, QStringLiteral("右クリックメニュー %1 のコマンド").arg(k + 1));
+        shellGrid->addWidget(m_text7[k], k + 1, 0);
+        shellGrid->addWidget(m_text11[k], k + 1, 1);
+    }
+    layout->addWidget(shell);
+
+    m_check2 = new QCheckBox(QStringLiteral("必要なランタイムファイルをディスクに入れる"), tab);
+    m_check2->setToolTip(QStringLiteral("ランタイムがインストールされていないパソコンでも、ディスク"
+                                        "のメニューが動くようになります。"));
+    m_check2->setAccessibleName(m_check2->text());
+    layout->addWidget(m_check2);
+
+    auto* info = new QGroupBox(QStringLiteral("プロジェクト"), tab);
+    info->setAccessibleName(info->title());
+    auto* infoForm = new QFormLayout(info);
+    const char* const infoNames[3] = {"タイトル", "ファイル数", "フォルダ"};
+    for (int i = 0; i < 3; ++i) {
+        m_text8[i] = makeBox(info, QString::fromUtf8(infoNames[i]));
+        m_text8[i]->setReadOnly(true);
+        infoForm->addRow(QString::fromUtf8(infoNames[i]), m_text8[i]);
+    }
+    m_command2 = new QPushButton(QStringLiteral("元のファイル名の保存"), info);
+    m_command2->setAccessibleName(m_command2->text());
+    infoForm->addRow(m_command2);
+    layout->addWidget(info);
+    layout->addStretch(1);
     return tab;
 }
 
@@ -71,17 +166,115 @@ QWidget* Form1::makeSkinTab() {
 QWidget* Form1::makeAutorunTab() {
     auto* tab = new QWidget;
     tab->setAccessibleName(QStringLiteral("AUTORUN"));
+    auto* layout = new QVBoxLayout(tab);
+    auto* frame = new QGroupBox(QStringLiteral("アイコン"), tab);
+    frame->setAccessibleName(frame->title());
+    auto* frameLayout = new QHBoxLayout(frame);
+    m_image2 = new QLabel(frame);
+    m_image2->setFixedSize(64, 64);
+    m_image2->setFrameShape(QFrame::Panel);
+    m_image2->setFrameShadow(QFrame::Sunken);
+    m_image2->setAlignment(Qt::AlignCenter);
+    m_image2->setToolTip(QStringLiteral("ディスクのアイコン"));
+    m_image2->setAccessibleName(m_image2->toolTip());
+    m_iconLabel = new QLabel(frame);
+    m_iconLabel->setAccessibleName(QStringLiteral("アイコンのファイル名"));
+    frameLayout->addWidget(m_image2);
+    frameLayout->addWidget(m_iconLabel, 1);
+    layout->addWidget(frame);
+    layout->addStretch(1);
     return tab;
+}
+
+QLineEdit* Form1::Text8(int index) const {
+    return m_text8[index];
+}
+
+MenuSettings Form1::menuSettings() const {
+    MenuSettings s;
+    s.menuTitle = m_text15[0]->text();
+    s.url = m_text15[1]->text();
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        s.codecName[k] = m_text12[k]->text();
+        s.codecPath[k] = m_text13[k]->text();
+        s.shellCaption[k] = m_text7[k]->text();
+        s.shellCommand[k] = m_text11[k]->text();
+    }
+    s.icon = m_iconLabel->text();
+    return s;
+}
+
+void Form1::setMenuSettings(const MenuSettings& s) {
+    m_text15[0]->setText(s.menuTitle);
+    m_text15[1]->setText(s.url);
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        m_text12[k]->setText(s.codecName[k]);
+        m_text13[k]->setText(s.codecPath[k]);
+        m_text7[k]->setText(s.shellCaption[k]);
+        m_text11[k]->setText(s.shellCommand[k]);
+    }
+    m_iconLabel->setText(s.icon);
 }
 
 void Form1::DATAload() {
     m_combo1->clear();
-    clsIniFile ini;
-    const QString settings =
-        FileUtil::findNoCase(m_ctx.ProjectPath, QStringLiteral("data/Movie.ini"));
-    const QString title =
-        ini.GetStrValue(settings, QStringLiteral("Title"), QStringLiteral("Title"), QString());
-    setWindowTitle(title);
+    m_ctx.TempDir = m_ctx.AppDir + QStringLiteral("$Temp/");
+    if (!FileUtil::PathExists(m_ctx.TempDir))
+        QDir().mkpath(m_ctx.TempDir);
+
+    // A second project starts from what a new window shows, so that nothing of the project
+    // loaded before can be saved into it.
+    setMenuSettings(MenuSettings::startValues());
+    m_image2->clear();
+
+    const LoadedProject p = MenuData::load(projectPath());
+    m_ctx.MovieCount = p.movieCount;
+    if (m_text15[0]->text().isEmpty())
+        m_text15[0]->setText(p.title);
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        if (p.codecRow[k]) {
+            m_text12[k]->setText(p.codecName[k]);
+            m_text13[k]->setText(p.codecPath[k]);
+        }
+    }
+    m_text15[1]->setText(p.url);
+    m_iconLabel->setText(p.icon);
+    if (!p.icon.isEmpty()) {
+        const QPixmap icon =
+            loadPicture(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(p.icon)));
+        if (!icon.isNull())
+            m_image2->setPixmap(icon.scaled(m_image2->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                            Qt::SmoothTransformation));
+    }
+    for (int k = 0; k < MenuSettings::Rows; ++k) {
+        if (p.shellRow[k]) {
+            m_text7[k]->setText(p.shellCaption[k]);
+            m_text11[k]->setText(p.shellCommand[k]);
+        }
+    }
+    m_text8[0]->setText(p.title);
+    m_text8[1]->setText(QString::number(p.movieCount));
+    m_text8[2]->setText(p.folderName);
+    setWindowTitle(p.title);
+}
+
+bool Form1::SaveProject() {
+    QList<MovieRecord> movies;
+    MenuData::SaveResult result = MenuData::SaveProject(projectPath(), menuSettings(), movies);
+    if (!result.ok) {
+        Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
+        return false;
+    }
+    Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
+    return true;
+}
+
+void Form1::SaveCodecSettings() {
+    MenuData::SaveCodecSettings(projectPath(), menuSettings());
+}
+
+void Form1::SaveSourceNames() {
+    MenuData::SaveSourceNames(projectPath(), {});
 }
 
 void Form1::onCommand(int item) {
@@ -91,13 +284,23 @@ void Form1::onCommand(int item) {
         m_ctx.ProjectOpened = true;
         emit projectDialogRequested();
         break;
+    case 1:
+        SaveProject();
+        break;
+    case 2:
+        emit buildRequested();
+        break;
     default:
         break;
     }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!m_ctx.TempDir.isEmpty() && FileUtil::PathExists(m_ctx.TempDir + QStringLiteral("skin")))
-        FileUtil::DeleteTree(m_ctx.TempDir + QStringLiteral("skin"), false);
+    // The work copy of the skin goes with the window; nothing else of the work folder.
+    if (!m_ctx.TempDir.isEmpty()) {
+        const QString skin = FileUtil::findNoCase(m_ctx.TempDir, QStringLiteral("skin"));
+        if (FileUtil::PathExists(skin))
+            FileUtil::DeleteTree(skin, false);
+    }
     event->accept();
 }

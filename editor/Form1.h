@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorContext.h"
+#include "MenuData.h"
 
 #include <QMainWindow>
 
@@ -12,9 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class MovieListPanel;
 
 // The editor's main window: the command strip, the five tabs and the menu settings on them.
-// It is created at the first project open and lives until the editor ends.
+// It is created at the first project open and lives until the editor ends; the movie list and
+// the other tabs keep their behaviour in classes of their own.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,14 +26,37 @@ public:
 
     // Fills the window from the project at ProjectPath.
     void DATAload();
+    // Command strip item 1; false when the project could not be saved (the user was told).
+    bool SaveProject();
+    void SaveCodecSettings();
+    void SaveSourceNames();
+
+    // What the settings boxes hold, and putting values into them.
+    MenuSettings menuSettings() const;
+    void setMenuSettings(const MenuSettings& settings);
 
     CommandStrip* Picture3() const { return m_strip; }
     QTabWidget* SSTab1() const { return m_tabs; }
     QComboBox* Combo1() const { return m_combo1; }
+    MovieListPanel* movieList() const { return m_movies; }
+    QLineEdit* Text15(int index) const { return m_text15[index]; }
+    QLineEdit* Text12(int k) const { return m_text12[k]; }
+    QLineEdit* Text13(int k) const { return m_text13[k]; }
+    QLineEdit* Text7(int k) const { return m_text7[k]; }
+    QLineEdit* Text11(int k) const { return m_text11[k]; }
+    // Project information: 0 title, 1 movie count (on the movie list's "Disk" tab), 2 folder.
+    QLineEdit* Text8(int index) const;
+    QLabel* iconLabel() const { return m_iconLabel; }
+    QLabel* Image2() const { return m_image2; }
+    QCheckBox* Check2() const { return m_check2; }
+    QPushButton* Command17() const { return m_command17; }
+    QPushButton* Command2() const { return m_command2; }
 
 signals:
     // Command strip item 0: the project dialog comes back (the window is already disabled).
     void projectDialogRequested();
+    // Command strip item 2.
+    void buildRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,9 +68,22 @@ private:
     QWidget* makeSettingsTab();
     QWidget* makeSkinTab();
     QWidget* makeAutorunTab();
+    QString projectPath() const { return m_ctx.ProjectPath; }
 
     EditorContext& m_ctx;
     CommandStrip* m_strip = nullptr;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_combo1 = nullptr;
+    MovieListPanel* m_movies = nullptr;
+    QLineEdit* m_text15[2] = {};
+    QLineEdit* m_text12[MenuSettings::Rows] = {};
+    QLineEdit* m_text13[MenuSettings::Rows] = {};
+    QLineEdit* m_text7[MenuSettings::Rows] = {};
+    QLineEdit* m_text11[MenuSettings::Rows] = {};
+    QLineEdit* m_text8[3] = {};
+    QLabel* m_iconLabel = nullptr;
+    QLabel* m_image2 = nullptr;
+    QCheckBox* m_check2 = nullptr;
+    QPushButton* m_command17 = nullptr;
+    QPushButton* m_command2 = nullptr;
 };
