@@ -22,8 +22,11 @@ public:
     qint32 lngValue() const { return m_lngValue; }
     void setLngValue(qint32 value);
     // The write-only "Value" property: any value, cached and written at the current key.
+    // Numbers are written in their shortest decimal form, a bool as 1 or 0.
     void setValue(const QVariant& value);
 
+    // False only when the value has no text a profile line can hold (a line break, an infinite
+    // number); a write the file system refuses (a missing folder) still gives true.
     bool SetValue(const QVariant& value, QString& file, QString& section, QString& key);
     bool SetValue(const QVariant& value, const QString& file = {}, const QString& section = {},
                   const QString& key = {});
@@ -65,8 +68,11 @@ QString readString(const QString& file, const QString& section, const QString& k
                    const QString& def, int bufferSize = 255);
 // GetPrivateProfileIntA.
 qint32 readInt(const QString& file, const QString& section, const QString& key, qint32 def);
-// WritePrivateProfileStringA: a null key deletes the section, a null value deletes the key.
-// False when the file could not be written (for example a missing folder); nothing is created.
+// WritePrivateProfileStringA: a null key deletes the section (every section of that name), a
+// null value deletes the key (in every section of that name). False when the file could not be
+// written (a missing folder, a file that cannot be read back) or when a name or value cannot
+// stand on a profile line (empty name, line break, "=" in a key); then nothing is created or
+// changed. Lines the call does not touch keep their bytes; new lines end in CR LF.
 bool writeString(const QString& file, const QString& section, const QString* key,
                  const QString* value);
 
