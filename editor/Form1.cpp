@@ -3,6 +3,8 @@
 #include "CommandStrip.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
+#include "MovieListModel.h"
+#include "MovieListPanel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,6 +74,10 @@ Form1::~Form1() = default;
 QWidget* Form1::makeFileTab() {
     auto* tab = new QWidget;
     tab->setAccessibleName(QStringLiteral("ファイル構成"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_movies = new MovieListPanel(tab);
+    layout->addWidget(m_movies);
     return tab;
 }
 
@@ -143,8 +149,9 @@ QWidget* Form1::makeSettingsTab() {
     auto* info = new QGroupBox(QStringLiteral("プロジェクト"), tab);
     info->setAccessibleName(info->title());
     auto* infoForm = new QFormLayout(info);
-    const char* const infoNames[3] = {"タイトル", "ファイル数", "フォルダ"};
-    for (int i = 0; i < 3; ++i) {
+    // The movie count (the second of the three) sits on the movie list's "Disk" tab.
+    const char* const infoNames[3] = {"タイトル", nullptr, "フォルダ"};
+    for (int i : {0, 2}) {
         m_text8[i] = makeBox(info, QString::fromUtf8(infoNames[i]));
         m_text8[i]->setReadOnly(true);
         infoForm->addRow(QString::fromUtf8(infoNames[i]), m_text8[i]);
@@ -187,7 +194,7 @@ QWidget* Form1::makeAutorunTab() {
 }
 
 QLineEdit* Form1::Text8(int index) const {
-    return m_text8[index];
+    return index == 1 ? m_movies->fileCountField() : m_text8[index];
 }
 
 MenuSettings Form1::menuSettings() const {
@@ -253,14 +260,26 @@ void Form1::DATAload() {
         }
     }
     m_text8[0]->setText(p.title);
-    m_text8[1]->setText(QString::number(p.movieCount));
     m_text8[2]->setText(p.folderName);
     setWindowTitle(p.title);
+
+    m_movies->clear();
+    const QStringList sources = m_movies->loadRecords(
+        p.hasMovieTable ? p.records : QList<MovieRecord>{}, p.movieCount, p.folderName);
+    if (p.hasMovieTable)
+        m_combo1->addItems(sources);
 }
 
 bool Form1::SaveProject() {
-    QList<MovieRecord> movies;
+    QList<MovieRecord> movies = m_movies->records();
+    if (!movies.isEmpty())
+        movies.removeFirst(); // record 0 is never a movie
+    m_ctx.MovieCount = static_cast<int>(movies.size());
     MenuData::SaveResult result = MenuData::SaveProject(projectPath(), menuSettings(), movies);
+    // The list shows the disc paths as they were saved.
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        m_movies->model()->setText(static_cast<int>(i) + 1, MovieListModel::ColDisc,
+                                   movies[i].discPath);
     if (!result.ok) {
         Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
         return false;
@@ -274,7 +293,7 @@ void Form1::SaveCodecSettings() {
 }
 
 void Form1::SaveSourceNames() {
-    MenuData::SaveSourceNames(projectPath(), {});
+    MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles());
 }
 
 void Form1::onCommand(int item) {

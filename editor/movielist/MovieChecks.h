@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class MovieListModel;
+
+// The "Disk" tab's checks before burning (do the source files exist, do they fit on the
+// medium, are the names on the medium short enough) and the title batch edit of the
+// "タイトル" tab. No widgets: the panel shows the results.
+namespace MovieChecks {
+
+// Capacities in bytes of the media the chooser offers, by its index.
+inline constexpr std::array<qint64, 3> Capacities = {681984000LL, 737280000LL, 4700000000LL};
+QStringList mediumNames(); // "CD (650M)", "CD (700M)", "DVD (4.7G)"
+inline constexpr int NameLengthLimit = 64;
+
+struct CheckResult {
+    int medium = 0;         // the medium checked against (0 when none was chosen)
+    qint64 total = 0;       // bytes of the source files that exist
+    qint64 capacity = 0;    // bytes of the medium
+    int percent = 0;        // total / capacity in per cent, halves to even
+    bool overflow = false;  // percent > 100: the bar is full and red
+    double barFraction = 0; // share of the frame the used bar covers, 0..1
+    QString percentText;    // "42%", "100%" at overflow
+    QString sizeText;       // used size, line break, remaining size (megabytes)
+    QString message;        // the findings, each line preceded by CR LF
+};
+
+// One pass of the check over rows 1..MovieCount. `medium` is the chooser's index, -1 when
+// nothing is chosen (then medium 0). The findings also go into the list's message box.
+CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength);
+
+// Nearest whole number, halves to the even neighbour.
+qint64 roundHalfEven(double value);
+
+// Title batch edit operations, by option index.
+enum TitleOperation {
+    RemoveExtension = 0,
+    DeleteAToB = 1,
+    KeepAToB = 2,
+    DeleteA = 3,
+    ReplaceAWithB = 4
+};
+QStringList operationCaptions();
+// One title through one operation (case-insensitive comparison); -1 runs operation 0.
+QString editTitle(const QString& title, int operation, const QString& a, const QString& b);
+// Runs the operation on the titles of the marked rows.
+void EditMarkedTitles(MovieListModel& list, const QString& a, const QString& b, int operation);
+
+} // namespace MovieChecks

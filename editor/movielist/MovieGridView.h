@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTableView>
+
+// The movie list's grid: a table view whose typing opens the list's own cell editor instead of
+// Qt's item editors.
+class MovieGridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit MovieGridView(QWidget* parent = nullptr);
+
+signals:
+    // A key typed on the grid: the character, or empty for Enter, space, Backspace and Escape
+    // (the editor then starts with the cell's text).
+    void keyTyped(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// The capacity meter of the "Disk" tab: a light blue frame for the medium and the used share
+// drawn over it from the left, blue, or red when the movies do not fit.
+class CapacityMeter : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QColor FrameColor{192, 192, 255};
+    static inline const QColor UsedColor{128, 128, 255};
+    static inline const QColor OverflowColor{255, 0, 0};
+
+    explicit CapacityMeter(QWidget* parent = nullptr);
+    void setUsed(double fraction, bool overflow);
+    double fraction() const { return m_fraction; }
+    QColor barColor() const { return m_overflow ? OverflowColor : UsedColor; }
+    int barWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_fraction = 0;
+    bool m_overflow = false;
+};

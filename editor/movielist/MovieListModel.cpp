@@ -1,0 +1,833 @@
+#include "MovieListModel.h"
+
+#include "FileUtil.h"
+#include "MessageBox.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr int ColumnWidths[MovieListModel::ColumnCount] = {250,  3500, 1000, 800, 3500,
+                                                           3000, 0,    0,    0,   0};
+
+const QString FullWidthX = QStringLiteral("\uFF58"); // ｘ
+const QString CrLf = QStringLiteral("\r\n");
+
+bool readsAsNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+// Generic comparison of the grid's sort: numbers by value and before text, text by letters.
+bool genericLess(const QString& a, const QString& b) {
+    double x = 0, y = 0;
+    const bool na = readsAsNumber(a, &x);
+    const bool nb = readsAsNumber(b, &y);
+    if (na && nb)
+        return x < y;
+    if (na != nb)
+        return na;
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+// Suspends the view's painting while an editing command rearranges rows: the view is reset
+// once, at the end of the outermost batch.
+class MovieListModel::Batch {
+public:
+    explicit Batch(MovieListModel& m) : m_m(m) { m_m.beginBatch(); }
+    ~Batch() { m_m.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    MovieListModel& m_m;
+};
+
+MovieListModel::MovieListModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_rows = {RowCells(ColumnCount), RowCells(ColumnCount)};
+    m_marks = {false, false};
+    m_message = startMessage();
+    SetupMovieGrid();
+}
+
+int MovieListModel::columnWidthTwips(int col) {
+    return col >= 0 && col < ColumnCount ? ColumnWidths[col] : 0;
+}
+
+QString MovieListModel::heading(int col) {
+    switch (col) {
+    case ColTitle:
+        return QStringLiteral("Title");
+    case ColTime:
+        return QStringLiteral("Time");
+    case ColSize:
+        return QStringLiteral("Size");
+    case ColDisc:
+        return QStringLiteral("メディア上のファイル(相対パスで）");
+    case ColSource:
+        return QStringLiteral("File");
+    default:
+        return {};
+    }
+}
+
+QString MovieListModel::startMessage() {
+    return QStringLiteral("上のグリッドにファイルをD&Dしてくださ") + CrLf + QStringLiteral("い。") +
+           CrLf;
+}
+
+QString MovieListModel::text(int row, int col) const {
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= ColumnCount)
+        return {};
+    return m_rows[row][col];
+}
+
+void MovieListModel::setText(int row, int col, const QString& text) {
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= ColumnCount)
+        return;
+    if (m_rows[row][col] == text)
+        return;
+    m_rows[row][col] = text;
+    cellChanged(row, col);
+}
+
+bool MovieListModel::isMarked(int row) const {
+    return validRow(row) && m_marks[row];
+}
+
+void MovieListModel::setMarked(int row, bool marked) {
+    if (!validRow(row) || m_marks[row] == marked)
+        return;
+    m_marks[row] = marked;
+    rowChanged(row);
+}
+
+QList<int> MovieListModel::markedRows() const {
+    QList<int> out;
+    for (int i = 1; i <= dataRowCount(); ++i)
+        if (m_marks[i])
+            out.append(i);
+    return out;
+}
+
+void MovieListModel::setMultiSelect(bool on) {
+    if (on == m_multiSelect)
+        return;
+    m_multiSelect = on;
+    for (int i = 1; i <= dataRowCount(); ++i)
+        setMarked(i, false);
+}
+
+void MovieListModel::beginBatch() {
+    if (m_batch++ == 0)
+        beginResetModel();
+}
+
+void MovieListModel::endBatch() {
+    if (--m_batch == 0) {
+        endResetModel();
+        emit currentCellChanged(m_row, m_col);
+    }
+}
+
+void MovieListModel::cellChanged(int row, int col) {
+    if (m_batch > 0)
+        return;
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const QModelIndex i = index(row - 1, col);
+    emit dataChanged(i, i);
+}
+
+void MovieListModel::rowChanged(int row) {
+    if (m_batch > 0 || row < 1)
+        return;
+    emit dataChanged(index(row - 1, 0), index(row - 1, LastColumn));
+}
+
+void MovieListModel::moveCursor(int row, int col) {
+    const bool moved = row != m_row || col != m_col;
+    m_row = row;
+    m_col = col;
+    m_rowSel = row; // moving the cursor collapses the selection to the new cell
+    if (moved && m_batch == 0)
+        emit currentCellChanged(m_row, m_col);
+}
+
+void MovieListModel::setTitleBox(const QString& text) {
+    if (m_titleBox == text)
+        return;
+    m_titleBox = text;
+    emit titleBoxChanged(text);
+}
+
+void MovieListModel::setMessageText(const QString& text) {
+    if (m_message == text)
+        return;
+    m_message = text;
+    emit messageChanged(text);
+}
+
+void MovieListModel::setMovieCount(int count) {
+    if (m_movieCount == count)
+        return;
+    m_movieCount = count;
+    emit movieCountChanged(count);
+}
+
+// The title box shows the title of the row whose title it edits, so that moving on never
+// writes one movie's title into another row.
+void MovieListModel::syncTitleBox() {
+    if (validRow(m_currentRow))
+        setTitleBox(text(m_currentRow, ColTitle));
+}
+
+void MovieListModel::SetupMovieGrid() {
+    for (int c = 0; c < ColumnCount; ++c)
+        setText(0, c, heading(c));
+    m_currentRow = 1;
+    m_currentCol = 1;
+    moveCursor(dataRowCount() >= 1 ? 1 : 0, m_col);
+}
+
+void MovieListModel::emptyGrid() {
+    for (int r = 0; r < m_rows.size(); ++r) {
+        m_rows[r].fill(QString());
+        m_marks[r] = false;
+    }
+}
+
+void MovieListModel::clear() {
+    Batch batch(*this);
+    m_rows = {RowCells(ColumnCount), RowCells(ColumnCount)};
+    m_marks = {false, false};
+    m_editorVisible = false;
+    m_editorText.clear();
+    m_chooserVisible = false;
+    m_chooserItems.clear();
+    m_chooserText.clear();
+    m_listBusy = false;
+    m_col = 1;
+    SetupMovieGrid();
+    setMovieCount(1);
+    setTitleBox({});
+    setMessageText(startMessage());
+    emit editorChanged();
+    emit chooserChanged();
+}
+
+// --- user events ---
+
+void MovieListModel::hideEditor() {
+    if (!m_editorVisible)
+        return;
+    m_editorVisible = false;
+    emit editorChanged();
+}
+
+void MovieListModel::leaveCell() {
+    if (!m_listBusy && !m_multiSelect && isMarked(m_row))
+        setMarked(m_row, false);
+    if (m_chooserVisible)
+        commitChooser(m_chooserText);
+    if (m_editorVisible) {
+        setText(m_editRow, m_editCol, m_editorText);
+        hideEditor();
+        if (m_editCol == ColTitle)
+            setTitleBox(m_editorText);
+    }
+}
+
+void MovieListModel::selectionChanged() {
+    if (!m_chooserItems.isEmpty()) {
+        m_chooserItems.clear();
+        emit chooserChanged();
+    }
+    if (m_col == ColTitle && m_currentRow != 0) {
+        // An edit typed into the title box belongs to the row it was shown for.
+        if (m_row != m_currentRow && m_currentCol == ColTitle && validRow(m_currentRow) &&
+            m_titleBox != text(m_currentRow, ColTitle))
+            setText(m_currentRow, ColTitle, m_titleBox);
+        setTitleBox(text(m_row, ColTitle));
+    }
+    if (m_col == ColTitle) {
+        m_currentCol = m_col;
+        m_currentRow = m_row;
+        if (!m_editorVisible)
+            return;
+        setText(m_row, m_col, m_editorText);
+        hideEditor();
+    }
+    if (m_col == ColDisc) {
+        openChooser();
+        m_currentCol = m_col;
+        m_currentRow = m_row;
+    }
+    if (validRow(m_currentRow))
+        m_rowSel = m_currentRow;
+}
+
+void MovieListModel::enterCell(int row, int col) {
+    if (!validRow(row) || col < 0 || col > LastColumn)
+        return;
+    leaveCell();
+    moveCursor(row, col);
+    selectionChanged();
+}
+
+void MovieListModel::click() {
+    if (validRow(m_row))
+        setMarked(m_row, !m_marks[m_row]);
+}
+
+void MovieListModel::doubleClick() {
+    if (m_col == ColTitle || m_col == ColSource)
+        startEditing();
+}
+
+// --- cell editor ---
+
+void MovieListModel::startEditing(const QString& typed) {
+    if (!validRow(m_row))
+        return;
+    if (m_chooserVisible)
+        commitChooser(m_chooserText);
+    m_editorText = typed.isEmpty() ? text(m_row, m_col) : typed;
+    m_editRow = m_row;
+    m_editCol = m_col;
+    m_editorVisible = true;
+    emit editorChanged();
+}
+
+void MovieListModel::cancelEditing() {
+    hideEditor();
+}
+
+void MovieListModel::editorNext() {
+    if (m_col == LastColumn) {
+        if (m_row < dataRowCount()) {
+            enterCell(m_row + 1, 0);
+            enterCell(m_row, ColTitle);
+        }
+        return;
+    }
+    enterCell(m_row, m_col + 1);
+}
+
+void MovieListModel::editorUp() {
+    if (m_row > 1)
+        enterCell(m_row - 1, m_col);
+}
+
+void MovieListModel::editorDown() {
+    if (m_row < dataRowCount())
+        enterCell(m_row + 1, m_col);
+}
+
+// --- folder chooser ---
+
+void MovieListModel::openChooser() {
+    const QString name = FileUtil::GetFileName(text(m_rowSel, ColDisc));
+    m_chooserItems.clear();
+    for (int i = 1; i <= m_movieCount && i <= dataRowCount(); ++i) {
+        const QString candidate = FileUtil::GetFileDir(text(i, ColDisc)) + name;
+        if (!candidate.isEmpty() && !m_chooserItems.contains(candidate))
+            m_chooserItems.append(candidate);
+    }
+    m_chooserText = text(m_row, m_col);
+    m_chooserVisible = true;
+    emit chooserChanged();
+}
+
+void MovieListModel::commitChooser(const QString& text) {
+    if (!m_chooserVisible)
+        return;
+    m_chooserVisible = false;
+    m_chooserText = text;
+    if (validRow(m_currentRow))
+        setText(m_currentRow, m_currentCol, text);
+    emit chooserChanged();
+}
+
+void MovieListModel::commitPendingEdits() {
+    if (m_editorVisible) {
+        setText(m_editRow, m_editCol, m_editorText);
+        hideEditor();
+        if (m_editCol == ColTitle)
+            setTitleBox(m_editorText);
+    }
+    if (m_chooserVisible)
+        commitChooser(m_chooserText);
+    if (m_currentCol == ColTitle && validRow(m_currentRow) &&
+        m_titleBox != text(m_currentRow, ColTitle))
+        setText(m_currentRow, ColTitle, m_titleBox);
+}
+
+// --- row bar ---
+
+QString MovieListModel::sidePanelCaption() const {
+    return m_sidePanelOpen ? QStringLiteral("▽") : QStringLiteral("△");
+}
+
+void MovieListModel::renumber() {
+    for (int i = 1; i <= dataRowCount(); ++i)
+        m_rows[i][ColNumber] = QString::number(i);
+}
+
+void MovieListModel::swapRows(int a, int b) {
+    std::swap(m_rows[a], m_rows[b]);
+}
+
+void MovieListModel::insertEmptyRow(int at) {
+    RowCells row(ColumnCount);
+    row[ColNumber] = QStringLiteral(" ");
+    m_rows.insert(at, row);
+    m_marks.insert(at, false);
+}
+
+void MovieListModel::removeRow(int row) {
+    m_rows.removeAt(row);
+    m_marks.removeAt(row);
+}
+
+void MovieListModel::rowBar(int index) {
+    commitPendingEdits();
+    Batch batch(*this);
+    m_listBusy = true;
+    m_rowBarS = m_rowSel;
+    bool early = false;
+    switch (index) {
+    case MoveUp:
+        early = moveUp();
+        break;
+    case MoveDown:
+        early = moveDown();
+        break;
+    case Delete:
+        deleteMarked();
+        break;
+    case Insert:
+        insertRow();
+        break;
+    case Sort:
+        sortByTitle();
+        break;
+    case SidePanel:
+        toggleSidePanel();
+        break;
+    case MarkAll:
+        markAll();
+        break;
+    default:
+        break;
+    }
+    renumber();
+    if (!early) {
+        const int s = m_rowBarS;
+        if (s >= 1 && s <= dataRowCount() - 1) {
+            moveCursor(s, m_col);
+            setTitleBox(text(s, ColTitle));
+        }
+        if (validRow(s)) // a row past the end (sort without marks) is never remembered
+            m_currentRow = s;
+    }
+    syncTitleBox();
+    m_listBusy = false;
+}
+
+bool MovieListModel::moveUp() {
+    for (int i = 1; i <= dataRowCount(); ++i) {
+        if (!m_marks[i])
+            continue;
+        if (i == 1)
+            return true;
+        m_marks[i] = false;
+        swapRows(i, i - 1);
+        m_marks[i - 1] = true;
+        if (!m_multiSelect) {
+            m_currentRow = i - 1;
+            moveCursor(i - 1, m_col); // the cursor stays on the mark it moved
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MovieListModel::moveDown() {
+    const int n = dataRowCount();
+    for (int i = n; i >= 1; --i) {
+        if (!m_marks[i])
+            continue;
+        if (i == n)
+            return true;
+        swapRows(i, i + 1);
+        m_marks[i] = false;
+        m_marks[i + 1] = true;
+        if (!m_multiSelect) {
+            m_currentRow = i + 1;
+            moveCursor(i + 1, m_col);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MovieListModel::deleteMarked() {
+    if (Messages::show(m_dialogParent, QStringLiteral("選択された行を削除します。"),
+                       QStringLiteral("行の削除確認"), MsgIcon::Question,
+                       MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    const int rounds = dataRowCount();
+    int i = 1;
+    for (int round = 0; round < rounds; ++round) {
+        if (i > dataRowCount())
+            break;
+        if (!m_marks[i]) {
+            ++i;
+            continue;
+        }
+        if (dataRowCount() == 1) {
+            emptyGrid();
+            SetupMovieGrid();
+            continue;
+        }
+        removeRow(i);
+        setMovieCount(m_movieCount - 1);
+        if (m_row > dataRowCount())
+            moveCursor(dataRowCount(), m_col);
+        if (m_rowBarS > m_movieCount) {
+            --m_rowBarS;
+            setTitleBox(text(m_row, m_col));
+        }
+    }
+}
+
+void MovieListModel::insertRow() {
+    if (dataRowCount() >= MovieTable::MaxMovies) {
+        Messages::show(m_dialogParent,
+                       QStringLiteral("登録できる動画は%1個までです。").arg(MovieTable::MaxMovies),
+                       QStringLiteral("行の挿入確認"), MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    if (Messages::show(m_dialogParent, QStringLiteral("挿入"), QStringLiteral("行の挿入確認"),
+                       MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    insertEmptyRow(std::min(m_row + 1, dataRowCount() + 1));
+    setMovieCount(m_movieCount + 1);
+}
+
+void MovieListModel::sortByTitle() {
+    moveCursor(m_row, ColTitle);
+    const int n = dataRowCount();
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return genericLess(m_rows[a][ColTitle], m_rows[b][ColTitle]);
+    });
+    QList<RowCells> rows{m_rows[0]};
+    QList<bool> marks{false};
+    for (int i : order) {
+        rows.append(m_rows[i]);
+        marks.append(m_marks[i]);
+    }
+    m_rows = rows;
+    m_marks = marks;
+    moveCursor(m_row, ColTitle);
+    const QList<int> marked = markedRows();
+    m_rowBarS = marked.isEmpty() ? n + 1 : marked.first();
+    emit scrollToTop();
+}
+
+void MovieListModel::markAll() {
+    if (!m_multiSelect)
+        return;
+    for (int i = 1; i <= dataRowCount(); ++i)
+        m_marks[i] = true;
+}
+
+void MovieListModel::toggleSidePanel() {
+    m_sidePanelOpen = !m_sidePanelOpen;
+    emit sidePanelChanged(m_sidePanelOpen);
+}
+
+// --- drag and drop ---
+
+int MovieListModel::dragRowAt(int y, int headingHeight, int topRow, const QList<int>& rowHeights) {
+    int h = headingHeight;
+    for (int k = 0; k < rowHeights.size(); ++k) {
+        if (h > y)
+            return topRow + k;
+        h += rowHeights[k];
+    }
+    return -1;
+}
+
+void MovieListModel::dragOver(int row) {
+    if (validRow(row))
+        moveCursor(row, m_col);
+}
+
+QString MovieListModel::refusalReason(MediaInfo::Verdict verdict) {
+    switch (verdict) {
+    case MediaInfo::Verdict::Movie:
+        return {};
+    case MediaInfo::Verdict::Missing:
+        return QStringLiteral("ファイルが見つかりません");
+    case MediaInfo::Verdict::Folder:
+        return QStringLiteral("フォルダーは追加できません");
+    case MediaInfo::Verdict::Unreadable:
+        return QStringLiteral("読み込めないか、動画ファイルではありません");
+    case MediaInfo::Verdict::NoVideo:
+        return QStringLiteral("映像がありません");
+    case MediaInfo::Verdict::Still:
+        return QStringLiteral("静止画は追加できません");
+    case MediaInfo::Verdict::NoDuration:
+        return QStringLiteral("再生時間が分かりません");
+    }
+    return QStringLiteral("動画ファイルではありません");
+}
+
+QString MovieListModel::durationText(double seconds) {
+    if (!std::isfinite(seconds))
+        return QStringLiteral("0");
+    return QString::number(seconds, 'g', 15);
+}
+
+QString MovieListModel::singleText(float seconds) {
+    if (!std::isfinite(seconds) || seconds == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(double(seconds), 'g', 7);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
+    commitPendingEdits();
+    Batch batch(*this);
+    if (m_row == 0)
+        m_row = 1;
+    QString longName;
+    QStringList refused;
+    QStringList leftOut;
+    int added = 0;
+    for (const MediaInfo& file : files) {
+        QString path = file.path;
+        while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith('\\')))
+            path.chop(1);
+        const QString name = FileUtil::GetFileName(path);
+        if (!file.isPlayableMovie()) {
+            refused.append(QStringLiteral("「%1」は追加しませんでした（%2）。")
+                               .arg(name.isEmpty() ? path : name, refusalReason(file.verdict)));
+            continue;
+        }
+        const bool reuse =
+            dataRowCount() == 1 && text(1, ColTitle).isEmpty() && text(1, ColSize).isEmpty();
+        if (!reuse && dataRowCount() >= MovieTable::MaxMovies) {
+            leftOut.append(name);
+            continue;
+        }
+        if (name.size() > LongNameLimit)
+            longName = QString::number(m_row) + QStringLiteral("番のファイル名") + name +
+                       QStringLiteral("が長すぎます。") + QString::number(name.size()) +
+                       QStringLiteral("文字");
+        if (!reuse) {
+            insertEmptyRow(std::clamp(m_row, 1, dataRowCount() + 1));
+            setMovieCount(m_movieCount + 1);
+        }
+        const int r = std::clamp(m_row, 1, dataRowCount());
+        RowCells& cells = m_rows[r];
+        cells[ColTitle] = name;
+        moveCursor(r, ColTitle);
+        cells[ColTime] = durationText(file.duration);
+        cells[ColSize] = QString::number(file.width) + FullWidthX + QString::number(file.height);
+        cells[ColDisc] = name;
+        cells[ColSource] = path;
+        ++added;
+    }
+    if (validRow(m_rowSel)) {
+        m_currentRow = m_rowSel;
+        moveCursor(m_currentRow, m_col);
+    }
+    if (validRow(m_row))
+        setTitleBox(text(m_row, ColTitle));
+    renumber();
+
+    QStringList lines;
+    if (!longName.isEmpty())
+        lines.append(longName);
+    lines += refused;
+    if (!leftOut.isEmpty()) {
+        lines.append(QStringLiteral("登録できる動画は%1個までです。次のファイルは追加しません"
+                                    "でした。")
+                         .arg(MovieTable::MaxMovies));
+        lines += leftOut;
+    }
+    if (!lines.isEmpty())
+        setMessageText(lines.join(CrLf));
+    return added;
+}
+
+// --- loading and saving ---
+
+QStringList MovieListModel::loadRecords(const QList<MovieRecord>& records, int movieCount) {
+    Batch batch(*this);
+    clear();
+    const int count = std::clamp(movieCount, 0, MovieTable::MaxMovies);
+    m_rows = QList<RowCells>(count + 1, RowCells(ColumnCount));
+    m_marks = QList<bool>(count + 1, false);
+    SetupMovieGrid();
+    setMovieCount(count);
+    QStringList sources;
+    if (records.isEmpty())
+        return sources;
+    for (int i = 1; i <= count; ++i) {
+        RowCells& cells = m_rows[i];
+        cells[ColNumber] = QString::number(i);
+        if (i < records.size()) {
+            const MovieRecord& r = records[i];
+            cells[ColTitle] = r.title;
+            cells[ColTime] = singleText(r.time);
+            cells[ColSize] = r.size;
+            cells[ColDisc] = r.discPath;
+            cells[ColSource] = r.source;
+        }
+        sources.append(cells[ColSource]);
+    }
+    m_currentRow = 1;
+    setTitleBox(text(1, ColTitle));
+    moveCursor(count, ColTitle);
+    return sources;
+}
+
+QList<MovieRecord> MovieListModel::records() const {
+    QList<MovieRecord> out{MovieRecord{}};
+    for (int i = 1; i <= dataRowCount(); ++i) {
+        MovieRecord r;
+        r.title = text(i, ColTitle);
+        double seconds = 0;
+        if (readsAsNumber(text(i, ColTime), &seconds) && std::fabs(seconds) <= FLT_MAX)
+            r.time = float(seconds);
+        r.size = text(i, ColSize);
+        r.discPath = text(i, ColDisc);
+        r.source = text(i, ColSource);
+        out.append(r);
+    }
+    return out;
+}
+
+QStringList MovieListModel::sourceFiles() const {
+    QStringList out;
+    for (int i = 1; i <= m_movieCount && i <= dataRowCount(); ++i)
+        out.append(text(i, ColSource));
+    return out;
+}
+
+void MovieListModel::editMarkedTitles(const std::function<QString(const QString&)>& edit) {
+    commitPendingEdits();
+    Batch batch(*this);
+    m_listBusy = true;
+    for (int r = 1; r <= dataRowCount(); ++r) {
+        moveCursor(r, m_col);
+        if (m_marks[r])
+            m_rows[r][ColTitle] = edit(m_rows[r][ColTitle]);
+    }
+    syncTitleBox();
+    m_listBusy = false;
+}
+
+QList<MovieListModel::FolderNode> MovieListModel::folderTreeNodes(const QStringList& sources) {
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QList<FolderNode> out;
+    QSet<QString> keys;
+    for (const QString& source : sources) {
+        const QStringList parts = source.split(separators, Qt::SkipEmptyParts);
+        QString parent = QStringLiteral("project");
+        for (int d = 0; d < parts.size(); ++d) {
+            const QString key = parts[d] + QString::number(d + 1);
+            if (!keys.contains(key)) {
+                keys.insert(key);
+                out.append({key, parent, parts[d], d == parts.size() - 1 ? 4 : 2});
+            }
+            parent = key;
+        }
+    }
+    return out;
+}
+
+// --- QAbstractTableModel ---
+
+int MovieListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : dataRowCount();
+}
+
+int MovieListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant MovieListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    const int col = index.column();
+    const bool marked = col != ColNumber && isMarked(row);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+        return text(row, col);
+    case Qt::BackgroundRole:
+        if (col == ColNumber)
+            return QGuiApplication::palette().button();
+        return marked ? QGuiApplication::palette().highlight() : QBrush(Qt::white);
+    case Qt::ForegroundRole:
+        return marked ? QGuiApplication::palette().highlightedText() : QBrush(Qt::black);
+    case Qt::TextAlignmentRole: {
+        const bool number = col != ColTitle && readsAsNumber(text(row, col), nullptr);
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant MovieListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return text(0, section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+Qt::ItemFlags MovieListModel::flags(const QModelIndex& index) const {
+    // Column 0 is the grid's fixed number column: it shows, it cannot be entered.
+    if (!index.isValid() || index.column() == ColNumber)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
