@@ -20,6 +20,7 @@ void EditorApp::onProjectOpened() {
     if (!m_main) {
         m_main = std::make_unique<Form1>(m_ctx);
         connect(m_main.get(), &Form1::projectDialogRequested, this, &EditorApp::showDialogAgain);
+        connect(m_main.get(), &Form1::windowClosed, this, &EditorApp::quitRequested);
     }
     m_main->DATAload();
     m_main->setEnabled(true);

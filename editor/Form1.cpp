@@ -322,4 +322,5 @@ void Form1::closeEvent(QCloseEvent* event) {
             FileUtil::DeleteTree(skin, false);
     }
     event->accept();
+    emit windowClosed();
 }

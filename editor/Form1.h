@@ -57,6 +57,8 @@ signals:
     void projectDialogRequested();
     // Command strip item 2.
     void buildRequested();
+    // The window was closed: the editor ends.
+    void windowClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

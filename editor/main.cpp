@@ -11,12 +11,9 @@ int main(int argc, char** argv) {
     EditorApp editor(QCoreApplication::applicationDirPath());
     QObject::connect(&editor, &EditorApp::quitRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // The dialog closes while a project is handed to the main window: only the editor itself
+    // decides when it ends.
     app.setQuitOnLastWindowClosed(false);
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, [&editor, &app] {
-        // The main window's close ends the editor.
-        if (editor.context().ProjectOpened)
-            app.quit();
-    });
     editor.start();
     return app.exec();
 }

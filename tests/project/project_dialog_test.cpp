@@ -312,6 +312,8 @@ TEST(EditorAppFlow, CreateOpenShowsTheMainWindowAndStripItemZeroBringsTheDialogB
     dlg->close(); // Cancel: back to the main window
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(quit.count(), 0);
+    main->close(); // closing the main window ends the editor
+    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST(EditorAppFlow, CancelBeforeAnyOpenEndsTheEditor) {
