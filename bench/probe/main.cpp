@@ -21,12 +21,12 @@ namespace {
 constexpr int ClipCount = 70;
 constexpr double Goal = 30.0;
 
-struct ClipSpec {
+struct ClipRecipe {
     QString name;
     QStringList args;
 };
 
-ClipSpec clipSpec(const QString& dir, int i) {
+ClipRecipe clipRecipe(const QString& dir, int i) {
     static const char* const sizes[] = {"320x240", "320x180", "256x192", "384x216"};
     const QString size = QString::fromLatin1(sizes[i % 4]);
     const int seconds = 2 + i % 3;
@@ -70,11 +70,11 @@ bool makeClips(const QString& dir, QStringList& paths) {
     bool ok = true;
     for (int i = 0; i < ClipCount || !running.isEmpty();) {
         while (i < ClipCount && running.size() < parallel) {
-            const ClipSpec spec = clipSpec(dir, i++);
+            const ClipRecipe recipe = clipRecipe(dir, i++);
             auto* process = new QProcess;
-            process->start(QStringLiteral("ffmpeg"), spec.args);
+            process->start(QStringLiteral("ffmpeg"), recipe.args);
             running << process;
-            paths << spec.name;
+            paths << recipe.name;
         }
         QProcess* first = running.takeFirst();
         first->waitForFinished(60000);

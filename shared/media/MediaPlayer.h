@@ -17,7 +17,8 @@ class VideoWidget;
 // The embeddable media player of both programs: one libmpv instance with the members the
 // menus and windows use, as typed properties, methods and signals. Every failure leaves the
 // reported values as they are (a file that cannot be opened reads as no file); nothing
-// throws. Lives on the GUI thread; mpv's notifications are drained there.
+// throws. Lives on the GUI thread; mpv's notifications are drained there, so a slot that wants
+// the player gone uses deleteLater().
 class MediaPlayer : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName)
