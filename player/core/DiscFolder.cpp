@@ -1,0 +1,20 @@
+#include "DiscFolder.h"
+
+#include "FileUtil.h"
+
+DiscFolder::DiscFolder(const QString& programFolder, const QString& commandLine)
+    : m_program(FileUtil::fromDataPath(programFolder)) {
+    if (!m_program.endsWith(QLatin1Char('/')))
+        m_program += QLatin1Char('/');
+    if (!commandLine.isEmpty())
+        m_dataRelative += QLatin1Char('/') + FileUtil::fromDataPath(commandLine);
+}
+
+QString DiscFolder::programFile(const QString& relative) const {
+    return FileUtil::findNoCase(m_program, relative);
+}
+
+QString DiscFolder::dataFile(const QString& relative) const {
+    return FileUtil::findNoCase(m_program, m_dataRelative + QLatin1Char('/') +
+                                               FileUtil::fromDataPath(relative));
+}

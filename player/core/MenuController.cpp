@@ -1,0 +1,493 @@
+#include "MenuController.h"
+
+#include "FileUtil.h"
+#include "KeyCodes.h"
+#include "Picture.h"
+#include "PlayerText.h"
+#include "PreviewPort.h"
+#include "ScreenSaver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Windows key codes, as the key state counts them.
+constexpr int KeyEnter = KeyCodes::Enter;
+constexpr int KeyAlt = KeyCodes::Alt;
+
+constexpr int TimeTotal = 5470, TimeTotalScrolled = 5270;
+constexpr int SizeTotal = 5500, SizeTotalScrolled = 5300;
+
+} // namespace
+
+MenuController::ToolKey MenuController::toolKey(int button) {
+    static constexpr ToolKey keys[ToolbarButtons] = {
+        ToolKey::Down, ToolKey::Up, ToolKey::None, ToolKey::N1,   ToolKey::N2,   ToolKey::N3,
+        ToolKey::N4,   ToolKey::N5, ToolKey::None, ToolKey::Time, ToolKey::Size, ToolKey::Codec};
+    return button >= 1 && button <= ToolbarButtons ? keys[button - 1] : ToolKey::None;
+}
+
+MenuController::MenuController(PlayerState& state, QObject* parent)
+    : QObject(parent), m_state(state) {}
+
+void MenuController::start(ScreenSaverProbe* screenSaver) {
+    const int n = movieCount();
+    m_topRow = 1;
+    m_gridRow = 1;
+    m_highlighted = false;
+    m_timeShown = m_sizeShown = true;
+    m_timeWidth = TimeColumn;
+    m_sizeWidth = SizeColumn;
+    // With more than 13 movies the vertical scroll bar takes room from the title column.
+    m_titleWidth = n > PageSize ? TitleColumnScrolled : TitleColumn;
+
+    // First page of thumbnails; a missing picture leaves its thumbnail empty without a tip.
+    m_shownPage = 0;
+    for (int k = 1; k <= PageSize; ++k) {
+        m_thumbnails[k] = {};
+        if (k <= n)
+            fillThumbnail(k, k, false);
+    }
+    m_parts.fill(Slot{{}, {}, false});
+    m_selectedPicture = {};
+    m_hoverVisible = false;
+    m_lastThumbnail = 0;
+    m_lastPart = -1;
+    m_partTitle.clear();
+    m_partTime.clear();
+    m_infoMode = 0;
+    m_infoText.clear();
+
+    // Down, up, the key-less third button and one page button per page that exists; the
+    // column and codec buttons are always there, the other page buttons stay off.
+    m_toolbarEnabled.fill(false);
+    for (int b = 10; b <= ToolbarButtons; ++b)
+        m_toolbarEnabled[b] = true;
+    const int last = std::min(ToolbarButtons, 4 + extraPages());
+    for (int b = 1; b <= last; ++b)
+        m_toolbarEnabled[b] = true;
+
+    m_state.currentMovie = 1;
+    updateCounter();
+    m_screenSaverWasActive = screenSaver && screenSaver->isActive();
+    emitChanged(Everything);
+}
+
+int MenuController::rowCount() const {
+    return movieCount() < PageSize + 1 ? PageSize + 1 : movieCount() + 1;
+}
+
+QString MenuController::cellText(int row, int column) const {
+    if (row < 1 || row > movieCount() || row >= m_state.recordsRead)
+        return {};
+    const MovieRecord& m = m_state.movies[row];
+    switch (column) {
+    case 1:
+        return m.title;
+    case 2:
+        return PlayerText::durationText(m.time);
+    case 3:
+        return m.size;
+    case 4:
+        return m.discPath;
+    default:
+        return {};
+    }
+}
+
+int MenuController::columnWidth(int column) const {
+    switch (column) {
+    case 0:
+        return BlankColumn;
+    case 1:
+        return m_titleWidth;
+    case 2:
+        return m_timeWidth;
+    case 3:
+        return m_sizeWidth;
+    default:
+        return 0;
+    }
+}
+
+int MenuController::maxTopRow() const {
+    // The grid scrolls until its last row is at the top; a list that fits does not scroll.
+    const int dataRows = rowCount() - 1;
+    return dataRows > VisibleRows ? dataRows : 1;
+}
+
+void MenuController::updateCounter() {
+    m_counterText =
+        QString::number(currentMovie()) + QLatin1Char('/') + QString::number(movieCount());
+    emitChanged(Counter);
+}
+
+int MenuController::extraPages() const {
+    return movieCount() > 0 ? (movieCount() - 1) / PageSize : 0;
+}
+
+bool MenuController::toolbarEnabled(int button) const {
+    return button >= 1 && button <= ToolbarButtons && m_toolbarEnabled[button];
+}
+
+bool MenuController::toolbarPressed(int button) const {
+    switch (toolKey(button)) {
+    case ToolKey::Time:
+        return m_timeShown;
+    case ToolKey::Size:
+        return m_sizeShown;
+    default:
+        return false;
+    }
+}
+
+const MenuController::Slot& MenuController::thumbnail(int k) const {
+    return m_thumbnails[std::clamp(k, 0, PageSize)];
+}
+
+const MenuController::Slot& MenuController::part(int k) const {
+    return m_parts[std::clamp(k, 0, PartFile::PartCount - 1)];
+}
+
+MenuController::Box MenuController::playListBox(int i) const {
+    const int m = m_topRow + i - 1;
+    if (i < 1 || i > VisibleRows || m < 1 || m > movieCount())
+        return {};
+    return {m_state.playList[m] == 1, true};
+}
+
+bool MenuController::keyDown(int keyCode) const {
+    return keyCode >= 0 && keyCode < 256 && m_keys[keyCode];
+}
+
+QString MenuController::videoFile(int movie) const {
+    if (movie < 1 || movie > movieCount() || movie >= m_state.recordsRead)
+        return {};
+    const QString path = m_state.movies[movie].discPath;
+    if (path.isEmpty())
+        return {};
+    const QString file = m_state.disc.programFile(path);
+    return FileUtil::FileExists(file) ? file : QString();
+}
+
+void MenuController::setCurrent(int movie) {
+    m_state.currentMovie = static_cast<qint16>(movie);
+}
+
+void MenuController::setTopRow(int row) {
+    m_topRow = std::clamp(row, 1, maxTopRow());
+    emitChanged(Selection | PlayList);
+}
+
+void MenuController::selectRow() {
+    m_gridRow = currentMovie();
+    m_highlighted = true;
+    emitChanged(Selection);
+}
+
+void MenuController::fillThumbnail(int k, int movie, bool tooltipWhenMissing) {
+    Slot& slot = m_thumbnails[k];
+    slot = {};
+    if (movie > movieCount())
+        return;
+    const QString file = m_state.disc.dataFile(m_state.settings.prefix + QString::number(movie) +
+                                               QStringLiteral(".jpg"));
+    const bool exists = FileUtil::FileExists(file);
+    if (exists)
+        slot.picture = Picture::load(file);
+    if (exists || tooltipWhenMissing)
+        slot.toolTip = cellText(movie, 1);
+}
+
+void MenuController::showPage(int page) {
+    if (page == m_shownPage)
+        return;
+    for (int k = 1; k <= PageSize; ++k)
+        fillThumbnail(k, page * PageSize + k, true);
+    m_shownPage = page;
+    m_lastThumbnail = 0;
+    emitChanged(Thumbnails);
+}
+
+bool MenuController::previewIdle() const {
+    return !m_preview || m_preview->idle();
+}
+
+void MenuController::toolbarClicked(int button) {
+    if (!toolbarEnabled(button))
+        return;
+    const int n = movieCount();
+    const ToolKey key = toolKey(button);
+    switch (key) {
+    case ToolKey::Down:
+        // The grid's row may lag behind the current movie (the playback window moves it
+        // alone); the movie stays within the list.
+        if (currentMovie() < n) {
+            setCurrent(std::min(n, m_gridRow + 1));
+            if (currentMovie() == m_topRow + VisibleRows)
+                setTopRow(currentMovie());
+        }
+        updateCounter();
+        selectRow();
+        showPage(pageOf(currentMovie()));
+        break;
+    case ToolKey::Up:
+        if (currentMovie() > 1) {
+            setCurrent(std::max(1, m_gridRow - 1));
+            if (currentMovie() == m_topRow)
+                setTopRow(currentMovie() - VisibleRows > 0 ? currentMovie() - VisibleRows : 1);
+        }
+        updateCounter();
+        selectRow();
+        showPage(pageOf(currentMovie()));
+        break;
+    case ToolKey::N1:
+    case ToolKey::N2:
+    case ToolKey::N3:
+    case ToolKey::N4:
+    case ToolKey::N5: {
+        const int first = 1 + PageSize * (static_cast<int>(key) - static_cast<int>(ToolKey::N1));
+        setTopRow(first);
+        setCurrent(first);
+        selectRow();
+        showPage(pageOf(currentMovie()));
+        break;
+    }
+    case ToolKey::Time: {
+        m_timeShown = !m_timeShown;
+        m_timeWidth = m_timeShown ? TimeColumn : 0;
+        const int total = n < PageSize + 1 ? TimeTotal : TimeTotalScrolled;
+        if (total - m_timeWidth - m_sizeWidth >= 0)
+            m_titleWidth = total - m_timeWidth - m_sizeWidth;
+        emitChanged(Columns | Toolbar);
+        break;
+    }
+    case ToolKey::Size: {
+        m_sizeShown = !m_sizeShown;
+        m_sizeWidth = m_sizeShown ? SizeColumn : 0;
+        const int total = n < PageSize + 1 ? SizeTotal : SizeTotalScrolled;
+        m_titleWidth = std::max(0, total - m_timeWidth - m_sizeWidth);
+        emitChanged(Columns | Toolbar);
+        break;
+    }
+    case ToolKey::None:
+    case ToolKey::Codec:
+        selectRow();
+        showPage(pageOf(currentMovie()));
+        break;
+    }
+}
+
+void MenuController::gridClicked(int row) {
+    // Clicks while the preview is still opening a file do nothing.
+    if (!previewIdle()) {
+        emitChanged(Selection);
+        return;
+    }
+    if (m_preview)
+        m_preview->pause();
+    // Empty rows under the list do nothing; the highlight stays on the current movie.
+    if (row < 1 || row > movieCount()) {
+        emitChanged(Selection);
+        return;
+    }
+    setCurrent(row);
+    showPage(pageOf(row));
+    updateCounter();
+    tplay();
+    if (m_infoMode == 1)
+        refreshInfo();
+}
+
+void MenuController::gridScrolled(int topRow) {
+    const int row = std::clamp(topRow, 1, maxTopRow());
+    if (row == m_topRow)
+        return;
+    m_topRow = row;
+    emitChanged(PlayList);
+}
+
+void MenuController::thumbnailClicked(int k) {
+    if (k < 1 || k > PageSize || !previewIdle())
+        return;
+    if (m_preview)
+        m_preview->pause();
+    const int m = m_shownPage * PageSize + k;
+    if (m > movieCount())
+        return;
+    setCurrent(m);
+    if (m_preview) {
+        // A movie whose video is missing leaves the preview empty, not showing the last one.
+        const QString video = videoFile(m);
+        if (video.isEmpty())
+            m_preview->close();
+        else
+            m_preview->load(video);
+    }
+    selectRow();
+    loadParts();
+    takeSelectedPicture();
+    if (m_infoMode == 1)
+        refreshInfo();
+}
+
+void MenuController::thumbnailDoubleClicked(int k) {
+    if (k < 1 || k > PageSize)
+        return;
+    const int m = m_shownPage * PageSize + k;
+    // The click before the double-click has given the player this movie already; it may
+    // still be opening it, and starts playing once it is open.
+    const QString video = videoFile(m);
+    if (m_preview && m == currentMovie() && !video.isEmpty() && m_preview->fileName() == video) {
+        m_preview->play();
+        return;
+    }
+    if (!previewIdle())
+        return;
+    thumbnailClicked(k);
+    if (m_preview && m == currentMovie() && !video.isEmpty())
+        m_preview->play();
+}
+
+void MenuController::partClicked(int k) {
+    if (k < 0 || k >= PartFile::PartCount || !m_preview || m_preview->fileName().isEmpty())
+        return;
+    const double t = m_state.parts[k].time;
+    if (std::isfinite(t))
+        m_preview->setCurrentPosition(std::max(0.0, t));
+}
+
+void MenuController::tplay() {
+    const int c = currentMovie();
+    if (c < 1 || c > movieCount())
+        return;
+    if (m_preview) {
+        const QString video = videoFile(c);
+        if (!video.isEmpty()) {
+            m_preview->load(video);
+            if (m_state.startPosition != 0)
+                m_preview->setCurrentPosition(m_state.startPosition);
+        } else {
+            m_preview->close();
+        }
+    }
+    selectRow();
+    loadParts();
+    takeSelectedPicture();
+}
+
+void MenuController::loadParts() {
+    m_parts.fill(Slot{{}, {}, false});
+    m_state.parts = {};
+    m_lastPart = -1;
+    const QString file = m_state.disc.dataFile(
+        QStringLiteral("data") + QString::number(currentMovie()) + QStringLiteral(".dat"));
+    if (FileUtil::FileExists(file)) {
+        const QList<PartRecord> records = PartFile::readFile(file);
+        for (int k = 0; k < records.size(); ++k) {
+            m_state.parts[k] = records[k];
+            if (records[k].picture.isEmpty())
+                continue;
+            m_parts[k].picture = Picture::load(m_state.disc.dataFile(records[k].picture));
+            m_parts[k].toolTip = records[k].title;
+            m_parts[k].enabled = true;
+        }
+    }
+    emitChanged(Parts);
+}
+
+void MenuController::takeSelectedPicture() {
+    // The thumbnails follow the current movie, so the picture is that of its own thumbnail.
+    const int p = pageOf(currentMovie());
+    showPage(p);
+    m_selectedPicture = m_thumbnails[currentMovie() - p * PageSize].picture;
+    emitChanged(SelectedPicture);
+}
+
+void MenuController::refreshInfo() {
+    const QString file = m_state.disc.dataFile(
+        QStringLiteral("data") + QString::number(currentMovie()) + QStringLiteral(".txt"));
+    m_infoText = FileUtil::FileExists(file) ? FileUtil::LoadTextFile(file) : QString();
+    emitChanged(Info);
+}
+
+void MenuController::hideHover() {
+    m_hoverVisible = false;
+    // Coming back to the same picture shows it again.
+    m_lastThumbnail = 0;
+    m_lastPart = -1;
+    emitChanged(Hover);
+}
+
+void MenuController::pointerOverThumbnail(int k) {
+    if (!m_hoverEnabled || k < 1 || k > PageSize || k == m_lastThumbnail)
+        return;
+    m_hoverTop = HoverTopThumbnails;
+    m_hoverPicture = m_thumbnails[k].picture;
+    m_hoverVisible = !m_hoverPicture.isNull();
+    m_lastThumbnail = k;
+    m_lastPart = -1;
+    emitChanged(Hover);
+}
+
+void MenuController::pointerOverPart(int k) {
+    if (!m_hoverEnabled || k < 0 || k >= PartFile::PartCount || k == m_lastPart)
+        return;
+    m_hoverTop = HoverTopParts;
+    m_hoverPicture = m_parts[k].picture;
+    m_hoverVisible = !m_hoverPicture.isNull();
+    m_partTitle = m_parts[k].toolTip;
+    m_partTime = PlayerText::minutesText(m_state.parts[k].time);
+    m_lastPart = k;
+    m_lastThumbnail = 0;
+    emitChanged(Hover);
+}
+
+void MenuController::pointerOverBackground() {
+    if (m_hoverVisible || m_lastThumbnail != 0 || m_lastPart != -1)
+        hideHover();
+}
+
+void MenuController::playListBoxClicked(int i, bool checked) {
+    const int m = m_topRow + i - 1;
+    if (i < 1 || i > VisibleRows || m < 1 || m > movieCount())
+        return;
+    m_state.playList[m] = checked ? 1 : 0;
+    emitChanged(PlayList);
+}
+
+void MenuController::selectAllClicked(bool checked) {
+    const int last = std::min(SelectAllLimit, movieCount());
+    for (int m = 1; m <= last; ++m)
+        m_state.playList[m] = checked ? 1 : 0;
+    emitChanged(PlayList);
+}
+
+void MenuController::setInfoMode(int mode) {
+    m_infoMode = mode;
+    if (mode == 1)
+        refreshInfo();
+    emitChanged(Info);
+}
+
+void MenuController::setHoverEnabled(bool enabled) {
+    m_hoverEnabled = enabled;
+    if (!enabled && m_hoverVisible)
+        hideHover();
+}
+
+void MenuController::keyPressed(int keyCode) {
+    if (keyCode < 0 || keyCode > 255)
+        return;
+    m_keys[keyCode] = true;
+    if (m_state.playbackWindow == PlayerState::JustOpened && m_keys[KeyAlt] && m_keys[KeyEnter]) {
+        m_state.playbackWindow = PlayerState::NoPlaybackWindow;
+        emit mainWindowRequested();
+    }
+}
+
+void MenuController::keyReleased(int keyCode) {
+    if (keyCode >= 0 && keyCode < 256)
+        m_keys[keyCode] = false;
+}

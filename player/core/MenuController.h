@@ -1,0 +1,190 @@
+#pragma once
+
+#include "PlayerState.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class PreviewPort;
+class ScreenSaverProbe;
+
+// The menu: which movie is current, which page of thumbnails is shown, the grid's rows,
+// columns and scrolling, the play-list boxes, the part strip and the hover preview. The menu
+// window shows what this class holds and forwards the user's actions to it; tests drive it
+// without a window.
+class MenuController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int PageSize = 13;    // thumbnails per page
+    static constexpr int VisibleRows = 13; // grid rows on screen below the header
+    static constexpr int ToolbarButtons = 12;
+    static constexpr int SelectAllLimit = 70; // the select-all box covers movies 1 to 70
+
+    // Toolbar buttons 1..12 and what they do.
+    enum class ToolKey { Down, Up, None, N1, N2, N3, N4, N5, Time, Size, Codec };
+    static ToolKey toolKey(int button);
+
+    // Column widths in twips.
+    static constexpr int BlankColumn = 250, TimeColumn = 700, SizeColumn = 890;
+    static constexpr int TitleColumn = 3880, TitleColumnScrolled = 3680;
+
+    // Hover box tops in twips: beside the thumbnails, and beside the part strip.
+    static constexpr int HoverTopThumbnails = 1080, HoverTopParts = 4080;
+
+    // What changed, for the window to show.
+    enum Change : unsigned {
+        Counter = 1u << 0,
+        Selection = 1u << 1, // current grid row, its highlight, the top row
+        Thumbnails = 1u << 2,
+        Parts = 1u << 3,
+        Columns = 1u << 4,
+        PlayList = 1u << 5,
+        Hover = 1u << 6,
+        Toolbar = 1u << 7,
+        Info = 1u << 8,
+        SelectedPicture = 1u << 9,
+        Rows = 1u << 10, // grid rows and their texts
+        Everything = 0xFFFFu,
+    };
+
+    // A thumbnail or part picture with its tool tip.
+    struct Slot {
+        QImage picture;
+        QString toolTip;
+        bool enabled = true;
+    };
+    struct Box {
+        bool checked = false;
+        bool enabled = false;
+    };
+
+    explicit MenuController(PlayerState& state, QObject* parent = nullptr);
+
+    // The preview player the menu loads movies into; may be none.
+    void setPreview(PreviewPort* preview) { m_preview = preview; }
+    PreviewPort* preview() const { return m_preview; }
+
+    // Fills the menu from the loaded state: grid, first page of thumbnails, play-list boxes,
+    // toolbar, counter; records the screen saver's state (none given: not active).
+    void start(ScreenSaverProbe* screenSaver = nullptr);
+
+    PlayerState& state() { return m_state; }
+    const PlayerState& state() const { return m_state; }
+    int movieCount() const { return m_state.movieCount; }
+    int currentMovie() const { return m_state.currentMovie; }
+
+    // Grid.
+    int rowCount() const;                        // with the header row 0
+    QString cellText(int row, int column) const; // columns 1 title, 2 time, 3 size, 4 path
+    int columnWidth(int column) const;           // twips
+    bool timeShown() const { return m_timeShown; }
+    bool sizeShown() const { return m_sizeShown; }
+    int topRow() const { return m_topRow; }
+    int maxTopRow() const;
+    int gridRow() const { return m_gridRow; }
+    bool rowHighlighted() const { return m_highlighted; }
+
+    // The position counter's text: set at start-up, by "down", "up" and grid clicks.
+    const QString& counterText() const { return m_counterText; }
+    int shownPage() const { return m_shownPage; }
+    int extraPages() const;
+    bool toolbarEnabled(int button) const;
+    bool toolbarPressed(int button) const;
+
+    const Slot& thumbnail(int k) const; // 1..13
+    const Slot& part(int k) const;      // 0..4
+    const QImage& selectedPicture() const { return m_selectedPicture; }
+    Box playListBox(int i) const; // 1..13
+
+    bool hoverEnabled() const { return m_hoverEnabled; }
+    bool hoverVisible() const { return m_hoverVisible; }
+    int hoverTop() const { return m_hoverTop; }
+    const QImage& hoverPicture() const { return m_hoverPicture; }
+    const QString& partTitleText() const { return m_partTitle; }
+    const QString& partTimeText() const { return m_partTime; }
+
+    int infoMode() const { return m_infoMode; }
+    const QString& infoText() const { return m_infoText; }
+
+    bool screenSaverWasActive() const { return m_screenSaverWasActive; }
+    bool keyDown(int keyCode) const;
+
+    // The video file of movie m on the disc (the path as found), or empty for none.
+    QString videoFile(int movie) const;
+
+    // User actions.
+    void toolbarClicked(int button);
+    void gridClicked(int row);
+    void gridScrolled(int topRow);
+    void thumbnailClicked(int k);
+    void thumbnailDoubleClicked(int k);
+    void partClicked(int k);
+    void pointerOverThumbnail(int k);
+    void pointerOverPart(int k);
+    void pointerOverBackground();
+    void playListBoxClicked(int i, bool checked);
+    void selectAllClicked(bool checked);
+    void setInfoMode(int mode);
+    void setHoverEnabled(bool enabled);
+    void keyPressed(int keyCode);
+    void keyReleased(int keyCode);
+
+    // Loads the current movie: its video into the preview, its parts into the strip.
+    void tplay();
+
+signals:
+    void changed(unsigned what);
+    // Alt+Enter while the playback window has just opened: the menu comes back.
+    void mainWindowRequested();
+
+private:
+    void selectRow();
+    void showPage(int page);
+    void fillThumbnail(int k, int movie, bool tooltipWhenMissing);
+    void loadParts();
+    void takeSelectedPicture();
+    void refreshInfo();
+    void hideHover();
+    bool previewIdle() const;
+    void emitChanged(unsigned what) { emit changed(what); }
+    int pageOf(int movie) const { return (movie - 1) / PageSize; }
+    void setCurrent(int movie);
+    void setTopRow(int row);
+    void updateCounter();
+
+    PlayerState& m_state;
+    PreviewPort* m_preview = nullptr;
+
+    int m_topRow = 1;
+    int m_gridRow = 1;
+    bool m_highlighted = false;
+    bool m_timeShown = true;
+    bool m_sizeShown = true;
+    int m_titleWidth = TitleColumn;
+    int m_timeWidth = TimeColumn;
+    int m_sizeWidth = SizeColumn;
+    int m_shownPage = 0;
+    QString m_counterText;
+    std::array<bool, ToolbarButtons + 1> m_toolbarEnabled{};
+    std::array<Slot, PageSize + 1> m_thumbnails{};
+    std::array<Slot, PartFile::PartCount> m_parts{};
+    QImage m_selectedPicture;
+
+    bool m_hoverEnabled = true;
+    bool m_hoverVisible = false;
+    int m_hoverTop = HoverTopThumbnails;
+    QImage m_hoverPicture;
+    int m_lastThumbnail = 0; // 0 = none
+    int m_lastPart = -1;     // -1 = none
+    QString m_partTitle;
+    QString m_partTime;
+
+    int m_infoMode = 0;
+    QString m_infoText;
+
+    bool m_screenSaverWasActive = false;
+    std::array<bool, 256> m_keys{};
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DiscFolder.h"
+#include "MenuSettings.h"
+#include "MovieTable.h"
+#include "PartFile.h"
+
+#include <QList>
+
+#include <array>
+
+// The state the whole player shares: one instance for the program.
+struct PlayerState {
+    // Codes of the playback window's state.
+    enum PlaybackWindow : qint16 {
+        NoPlaybackWindow = 0,
+        JustOpened = 1,
+        Idle = 2,
+        PointerAtBottom = 3,
+        PointerAtRight = 4,
+        PointerInPicture = 5,
+    };
+
+    DiscFolder disc;
+    MenuSettings settings;
+    qint16 movieCount = 1;
+    qint16 currentMovie = 1;   // 1-based
+    qint32 startPosition = 0;  // seconds at which the next playback starts; 0 = the beginning
+    QList<MovieRecord> movies; // 0 .. movieCount; entry 0 is never shown
+    int recordsRead = 0;       // entries read whole from the movie table; the rest are empty
+    QList<qint16> playList;    // 0 .. movieCount; 1 = takes part in continuous play
+    std::array<PartRecord, PartFile::PartCount> parts{}; // of the movie last loaded
+    qint16 playbackWindow = NoPlaybackWindow;
+
+    // Reads the disc's settings and its movie table, and sets the start-up values.
+    void load(const DiscFolder& folder);
+};

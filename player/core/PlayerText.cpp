@@ -1,0 +1,39 @@
+#include "PlayerText.h"
+
+#include <cmath>
+
+namespace PlayerText {
+namespace {
+
+// Times come from disc files; a damaged one must not overflow the arithmetic below.
+double sane(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        return 0;
+    return std::min(seconds, 1e12);
+}
+
+// At least two digits, a leading zero added.
+QString twoDigits(qint64 value) {
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString durationText(double seconds) {
+    const double t = sane(seconds);
+    const auto hours = static_cast<qint64>(std::floor(t / 3600));
+    const double rest = t - static_cast<double>(hours) * 3600;
+    const auto minutes = static_cast<qint64>(std::floor(rest / 60));
+    const auto secs = static_cast<qint64>(std::floor(rest - static_cast<double>(minutes) * 60));
+    const QString ms = twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
+    return hours == 0 ? ms : QString::number(hours) + QLatin1Char(':') + ms;
+}
+
+QString minutesText(double seconds) {
+    const double t = sane(seconds);
+    const auto minutes = static_cast<qint64>(std::floor(t / 60));
+    const auto secs = static_cast<qint64>(std::floor(t - static_cast<double>(minutes) * 60));
+    return twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
+}
+
+} // namespace PlayerText

@@ -1,0 +1,533 @@
+#include "MenuWindow.h"
+
+#include "KeyCodes.h"
+#include "Layout.h"
+#include "MovieGrid.h"
+#include "Picture.h"
+#include "PictureBox.h"
+#include "PreviewPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The pictures are linked into a static library; registering them pulls them in.
+static void initPlayerResources() {
+    Q_INIT_RESOURCE(player);
+}
+
+namespace {
+
+using Layout::twips;
+
+constexpr int GridLeft = 3720, GridTop = 1020, GridWidth = 5835, GridHeight = 4500;
+constexpr int RowHeight = 315; // 13 movie rows, and the header takes the rest of the grid
+constexpr int BoxLeft = 3780;
+constexpr int BoxSize = 195;
+constexpr int ThumbLeft = 120, ThumbTop = 270, ThumbStep = 720, ThumbWidth = 700, ThumbHeight = 540;
+constexpr int PartLeft = 3900, PartTop = 6150;
+constexpr int HoverLeft = 7680, HoverWidth = 1845, HoverHeight = 1395;
+constexpr int UpperStripHeight = 1020;
+constexpr int LowerStripLeft = 3705, LowerStripTop = 5880, LowerStripHeight = 1080;
+
+QImage asset(const QString& name) {
+    return QImage(QStringLiteral(":/player/") + name);
+}
+QIcon assetIcon(const QString& name) {
+    return QIcon(QStringLiteral(":/player/") + name);
+}
+
+// Tool tips of the toolbar buttons; the key-less ones are separators.
+struct Tool {
+    const char* icon;
+    const char* tip;
+};
+constexpr Tool Tools[MenuController::ToolbarButtons] = {
+    {"tool_down.png", "下へ"},      {"tool_up.png", "上へ"},        {nullptr, nullptr},
+    {"tool_page1.png", "ページ 1"}, {"tool_page2.png", "ページ 2"}, {"tool_page3.png", "ページ 3"},
+    {"tool_page4.png", "ページ 4"}, {"tool_page5.png", "ページ 5"}, {nullptr, nullptr},
+    {"tool_time.png", "再生時間"},  {"tool_size.png", "サイズ"},    {"tool_codec.png", "Codec"},
+};
+
+// The menu's own look: dark, like the film strips around it.
+QPalette menuPalette() {
+    QPalette p;
+    const QColor text(232, 232, 236), dim(112, 115, 124);
+    p.setColor(QPalette::Window, QColor(38, 40, 46));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(24, 25, 29));
+    p.setColor(QPalette::AlternateBase, QColor(32, 33, 38));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(52, 54, 61));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(78, 81, 90));
+    p.setColor(QPalette::Midlight, QColor(64, 66, 74));
+    p.setColor(QPalette::Mid, QColor(44, 46, 52));
+    p.setColor(QPalette::Dark, QColor(20, 21, 24));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(61, 127, 217));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(250, 248, 236));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, dim);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, dim);
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(32, 33, 38));
+    return p;
+}
+
+void name(QWidget* w, const QString& text) {
+    w->setToolTip(text);
+    w->setAccessibleName(text);
+}
+
+} // namespace
+
+MenuWindow::MenuWindow(PlayerState& state, QWidget* parent)
+    : MenuWindow(state, Options{}, parent) {}
+
+MenuWindow::MenuWindow(PlayerState& state, const Options& options, QWidget* parent)
+    : QWidget(parent), m_state(state), m_menu(state), m_options(options) {
+    initPlayerResources();
+    setAccessibleName(QStringLiteral("Orvo"));
+    setWindowIcon(assetIcon(QStringLiteral("orvo.png")));
+    setFixedSize(Twips::toPixels(Layout::ClientWidth), Twips::toPixels(Layout::ClientHeight));
+    setPalette(menuPalette());
+    setAutoFillBackground(true);
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    build();
+    connect(&m_menu, &MenuController::changed, this, &MenuWindow::sync);
+    connect(&m_menu, &MenuController::mainWindowRequested, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
+    qApp->installEventFilter(this);
+}
+
+MenuWindow::~MenuWindow() {
+    m_menu.setPreview(nullptr);
+}
+
+bool MenuWindow::startPreview() {
+    if (m_previewTried || !m_options.preview)
+        return m_engine != nullptr;
+    m_previewTried = true;
+    const PreviewFactory factory = m_options.factory ? m_options.factory : previewModuleFactory();
+    m_engine = factory(m_videoArea->parentWidget(), asset(QStringLiteral("preview_idle.png")),
+                       m_options.media);
+    if (!m_engine)
+        return false; // the menu works without its preview
+    QWidget* video = m_engine->videoWidget();
+    video->setGeometry(m_videoArea->geometry());
+    video->show();
+    m_videoArea->hide();
+    m_menu.setPreview(m_engine->port());
+    return true;
+}
+
+void MenuWindow::build() {
+    // Film strips: the thumbnails above, the parts below.
+    m_upperStrip = new PictureBox(this);
+    m_upperStrip->setGeometry(twips(0, 0, Layout::ClientWidth, UpperStripHeight));
+    m_upperStrip->setPicture(asset(QStringLiteral("film_upper.png")));
+    m_upperStrip->setAccessibleName(QStringLiteral("Film"));
+    connect(m_upperStrip, &PictureBox::pointerMoved, &m_menu,
+            &MenuController::pointerOverBackground);
+    m_lowerStrip = new PictureBox(this);
+    m_lowerStrip->setGeometry(twips(LowerStripLeft, LowerStripTop,
+                                    Layout::ClientWidth - LowerStripLeft, LowerStripHeight));
+    m_lowerStrip->setPicture(asset(QStringLiteral("film_lower.png")));
+    m_lowerStrip->setAccessibleName(QStringLiteral("Film"));
+    connect(m_lowerStrip, &PictureBox::pointerMoved, &m_menu,
+            &MenuController::pointerOverBackground);
+
+    for (int k = 1; k <= MenuController::PageSize; ++k) {
+        auto* box = new PictureBox(this);
+        box->setGeometry(twips(ThumbLeft + ThumbStep * (k - 1), ThumbTop, ThumbWidth, ThumbHeight));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &PictureBox::clicked, &m_menu, [this, k] { m_menu.thumbnailClicked(k); });
+        connect(box, &PictureBox::doubleClicked, &m_menu,
+                [this, k] { m_menu.thumbnailDoubleClicked(k); });
+        connect(box, &PictureBox::pointerMoved, &m_menu,
+                [this, k] { m_menu.pointerOverThumbnail(k); });
+        m_thumbnails[k] = box;
+    }
+    for (int k = 0; k < PartFile::PartCount; ++k) {
+        auto* box = new PictureBox(this);
+        box->setGeometry(twips(PartLeft + ThumbStep * k, PartTop, ThumbWidth, ThumbHeight));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &PictureBox::clicked, &m_menu, [this, k] { m_menu.partClicked(k); });
+        connect(box, &PictureBox::pointerMoved, &m_menu, [this, k] { m_menu.pointerOverPart(k); });
+        m_parts[k] = box;
+    }
+    QPalette white = palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_partTime = new QLabel(this);
+    m_partTime->setGeometry(twips(7920, 6180, 1455, 195 + 30));
+    m_partTitle = new QLabel(this);
+    m_partTitle->setGeometry(twips(7920, 6420, 1455, 195 + 30));
+    for (QLabel* l : {m_partTime, m_partTitle}) {
+        l->setPalette(white);
+        QFont f = l->font();
+        f.setPixelSize(12);
+        l->setFont(f);
+    }
+    m_partTime->setAccessibleName(QStringLiteral("Part time"));
+    m_partTitle->setAccessibleName(QStringLiteral("Part title"));
+
+    // The movie list.
+    m_grid = new MovieGrid(this);
+    m_grid->setGeometry(twips(GridLeft, GridTop, GridWidth, GridHeight));
+    m_grid->setAccessibleName(QStringLiteral("Movie list"));
+    m_grid->setColumnCount(5);
+    m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Title"), QStringLiteral("Time"),
+                                       QStringLiteral("Size"), QString()});
+    const int rowPixels = Twips::toPixels(RowHeight);
+    const int headerPixels =
+        m_grid->height() - 2 * m_grid->frameWidth() - MenuController::VisibleRows * rowPixels;
+    m_grid->horizontalHeader()->setFixedHeight(headerPixels);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->verticalHeader()->setMinimumSectionSize(rowPixels);
+    m_grid->verticalHeader()->setDefaultSectionSize(rowPixels);
+    m_grid->setColumnHidden(4, true);
+    // Times up to "10:00:00" and sizes like "1920ｘ1080" fit their narrow columns.
+    QFont gridFont = font();
+    gridFont.setPixelSize(11);
+    m_grid->setFont(gridFont);
+    connect(m_grid, &QTableWidget::cellClicked, &m_menu,
+            [this](int row, int) { m_menu.gridClicked(row + 1); });
+    connect(m_grid, &MovieGrid::topRowChanged, &m_menu, &MenuController::gridScrolled);
+    connect(m_grid, &MovieGrid::pointerMoved, &m_menu, &MenuController::pointerOverBackground);
+
+    // The boxes sit in the blank first column, each beside its row.
+    const int boxPixels = Twips::toPixels(BoxSize);
+    const int firstRow = m_grid->y() + m_grid->frameWidth() + headerPixels;
+    m_selectAll = new QCheckBox(this);
+    m_selectAll->setGeometry(Twips::toPixels(BoxLeft),
+                             m_grid->y() + m_grid->frameWidth() + (headerPixels - boxPixels) / 2,
+                             boxPixels, boxPixels);
+    name(m_selectAll, QStringLiteral("すべて選択"));
+    m_selectAll->setChecked(true);
+    connect(m_selectAll, &QCheckBox::clicked, &m_menu, &MenuController::selectAllClicked);
+    for (int i = 1; i <= MenuController::VisibleRows; ++i) {
+        auto* box = new QCheckBox(this);
+        box->setGeometry(Twips::toPixels(BoxLeft),
+                         firstRow + rowPixels * (i - 1) + (rowPixels - boxPixels) / 2, boxPixels,
+                         boxPixels);
+        box->setAccessibleName(QStringLiteral("連続再生 %1").arg(i));
+        connect(box, &QCheckBox::clicked, &m_menu,
+                [this, i](bool checked) { m_menu.playListBoxClicked(i, checked); });
+        m_boxes[i] = box;
+    }
+
+    m_counter = new QLabel(this);
+    m_counter->setGeometry(twips(GridLeft, 5580, 735, 255));
+    m_counter->setAlignment(Qt::AlignCenter);
+    m_counter->setAccessibleName(QStringLiteral("Position"));
+    buildToolbar();
+
+    m_hover = new PictureBox(this);
+    m_hover->setFramed(true);
+    m_hover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hover->setAccessibleName(QStringLiteral("サムネイルの拡大表示"));
+    m_hover->hide();
+
+    buildTabs();
+
+    m_speed = new QSlider(Qt::Horizontal, this);
+    m_speed->setGeometry(twips(540, 6960, 1395, 195 + 60));
+    m_speed->setRange(-4, 4);
+    m_speed->setPageStep(1);
+    m_speed->setTickPosition(QSlider::NoTicks);
+    name(m_speed, QStringLiteral("再生速度"));
+
+    m_lowerStrip->lower();
+    m_upperStrip->lower();
+    for (QCheckBox* b : m_boxes)
+        if (b)
+            b->raise();
+    m_selectAll->raise();
+    m_hover->raise();
+}
+
+void MenuWindow::buildToolbar() {
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setGeometry(twips(4500, 5520, GridLeft + GridWidth - 4500, 330));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+    for (int b = 1; b <= MenuController::ToolbarButtons; ++b) {
+        const Tool& t = Tools[b - 1];
+        if (!t.icon) {
+            m_tools[b] = m_toolbar->addSeparator();
+            continue;
+        }
+        QAction* a =
+            m_toolbar->addAction(assetIcon(QString::fromLatin1(t.icon)), QString::fromUtf8(t.tip));
+        const auto key = MenuController::toolKey(b);
+        a->setCheckable(key == MenuController::ToolKey::Time ||
+                        key == MenuController::ToolKey::Size);
+        connect(a, &QAction::triggered, &m_menu, [this, b] { m_menu.toolbarClicked(b); });
+        if (QWidget* w = m_toolbar->widgetForAction(a))
+            w->setAccessibleName(a->text());
+        m_tools[b] = a;
+    }
+}
+
+void MenuWindow::buildTabs() {
+    m_tabs = new QTabWidget(this);
+    m_tabs->setGeometry(twips(0, 1020, 3705, 5805));
+    m_tabs->setTabPosition(QTabWidget::South);
+    m_tabs->setAccessibleName(QStringLiteral("Panel"));
+
+    // メイン: the preview player in its frame, the action buttons under it.
+    auto* main = new QWidget;
+    m_previewFrame = new PictureBox(main);
+    m_previewFrame->setGeometry(twips(60, 60, 3555, 4815));
+    m_previewFrame->setPicture(asset(QStringLiteral("preview_frame.png")));
+    m_previewFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_previewFrame->setAccessibleName(QStringLiteral("Preview"));
+    m_videoArea = new QLabel(main);
+    m_videoArea->setGeometry(twips(120, 120, 3435, 4695));
+    m_videoArea->setAlignment(Qt::AlignCenter);
+    m_videoArea->setPixmap(QPixmap::fromImage(asset(QStringLiteral("preview_idle.png"))));
+    m_videoArea->setStyleSheet(QStringLiteral("background: rgb(12, 12, 14);"));
+    m_videoArea->setAccessibleName(QStringLiteral("Video"));
+    static const char* const icons[4] = {"action_fullscreen.png", "action_controls.png",
+                                         "action_web.png", "action_folder.png"};
+    static const char* const tips[4] = {"フルスクリーン", "コントロール表示", "Web",
+                                        "フォルダを開く"};
+    for (int k = 0; k < 4; ++k) {
+        auto* b = new PictureBox(main);
+        b->setGeometry(twips(120 + 480 * k, 4920, 420, 420));
+        b->setPicture(asset(QString::fromLatin1(icons[k])));
+        b->setCursor(Qt::PointingHandCursor);
+        name(b, QString::fromUtf8(tips[k]));
+        m_actions[k] = b;
+    }
+    m_actions[WebButton]->hide();
+    m_tabs->addTab(main, QStringLiteral("メイン"));
+
+    // 情報: the selected movie's picture and its information text.
+    auto* info = new QWidget;
+    auto* infoLayout = new QVBoxLayout(info);
+    m_selectedPicture = new PictureBox;
+    m_selectedPicture->setFixedSize(Twips::toPixels(1400), Twips::toPixels(1080));
+    m_selectedPicture->setFramed(true);
+    m_selectedPicture->setAccessibleName(QStringLiteral("選択中の動画"));
+    infoLayout->addWidget(m_selectedPicture, 0, Qt::AlignHCenter);
+    auto* frame = new QGroupBox(QStringLiteral("Infomation"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_info = new QLabel;
+    m_info->setWordWrap(true);
+    m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_info->setTextFormat(Qt::PlainText);
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->setAccessibleName(QStringLiteral("Infomation"));
+    scroll->setWidget(m_info);
+    frameLayout->addWidget(scroll);
+    infoLayout->addWidget(frame, 1);
+    m_tabs->addTab(info, QStringLiteral("情報"));
+
+    // 設定: the hover option.
+    auto* settings = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(settings);
+    m_hoverOption = new QCheckBox(QStringLiteral("サムネイルの拡大表示"));
+    m_hoverOption->setAccessibleName(m_hoverOption->text());
+    m_hoverOption->setChecked(true);
+    connect(m_hoverOption, &QCheckBox::toggled, &m_menu, &MenuController::setHoverEnabled);
+    settingsLayout->addWidget(m_hoverOption);
+    settingsLayout->addStretch();
+    m_tabs->addTab(settings, QStringLiteral("設定"));
+
+    // Codec: the installers named on the disc.
+    auto* codec = new QWidget;
+    auto* codecLayout = new QVBoxLayout(codec);
+    for (int j = 0; j < 3; ++j) {
+        m_codecNames[j] = new QLabel;
+        m_codecNames[j]->setAccessibleName(QStringLiteral("Codec %1").arg(j));
+        codecLayout->addWidget(m_codecNames[j]);
+    }
+    codecLayout->addStretch();
+    m_tabs->addTab(codec, QStringLiteral("Codec"));
+
+    connect(m_tabs, &QTabWidget::currentChanged, &m_menu, &MenuController::setInfoMode);
+}
+
+void MenuWindow::load(ScreenSaverProbe* screenSaver) {
+    // A skin's film strip replaces the design-time one, in both strips.
+    const QString film = m_state.disc.dataFile(QStringLiteral("Skin\\Film"));
+    const QImage skin = Picture::load(film);
+    if (!skin.isNull())
+        m_upperStrip->setPicture(skin);
+    m_lowerStrip->setPicture(skin.isNull() ? m_lowerStrip->picture() : skin);
+
+    const MenuSettings& s = m_state.settings;
+    m_actions[WebButton]->setVisible(!s.url.isEmpty());
+    for (int j = 0; j < 3; ++j)
+        m_codecNames[j]->setText(s.codecNames[j]);
+    const QImage icon = Picture::load(s.iconFile);
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    setWindowTitle(s.title);
+    m_menu.start(screenSaver);
+}
+
+void MenuWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The preview player is made once the menu is on screen.
+    if (!m_previewTried && m_options.preview)
+        QTimer::singleShot(0, this, [this] { startPreview(); });
+}
+
+void MenuWindow::sync(unsigned what) {
+    if (what & MenuController::Rows)
+        syncRows();
+    if (what & MenuController::Columns)
+        syncColumns();
+    if (what & (MenuController::Selection | MenuController::Rows))
+        syncSelection();
+    if (what & (MenuController::PlayList | MenuController::Rows))
+        syncPlayList();
+    if (what & MenuController::Thumbnails)
+        syncThumbnails();
+    if (what & MenuController::Parts)
+        syncParts();
+    if (what & MenuController::Hover)
+        syncHover();
+    if (what & MenuController::Toolbar)
+        syncToolbar();
+    if (what & MenuController::Counter)
+        m_counter->setText(m_menu.counterText());
+    if (what & MenuController::Info)
+        m_info->setText(m_menu.infoText());
+    if (what & MenuController::SelectedPicture)
+        m_selectedPicture->setPicture(m_menu.selectedPicture());
+}
+
+void MenuWindow::syncRows() {
+    // The list is hidden while it is filled.
+    m_grid->setUpdatesEnabled(false);
+    const int rows = m_menu.rowCount() - 1;
+    m_grid->clearContents();
+    m_grid->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+            auto* item = new QTableWidgetItem(m_menu.cellText(r, c));
+            if (c == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(r - 1, c, item);
+        }
+    }
+    m_grid->setUpdatesEnabled(true);
+}
+
+void MenuWindow::syncColumns() {
+    for (int c = 0; c <= 3; ++c) {
+        const int w = m_menu.columnWidth(c);
+        m_grid->setColumnHidden(c, w == 0);
+        if (w > 0)
+            m_grid->setColumnWidth(c, Twips::toPixels(w));
+    }
+}
+
+void MenuWindow::syncSelection() {
+    const QSignalBlocker block(m_grid);
+    if (m_menu.rowHighlighted()) {
+        m_grid->setCurrentCell(m_menu.gridRow() - 1, 1,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        m_grid->clearSelection();
+    }
+    m_grid->setTopRow(m_menu.topRow());
+}
+
+void MenuWindow::syncPlayList() {
+    for (int i = 1; i <= MenuController::VisibleRows; ++i) {
+        const MenuController::Box b = m_menu.playListBox(i);
+        m_boxes[i]->setChecked(b.checked);
+        m_boxes[i]->setEnabled(b.enabled);
+    }
+}
+
+void MenuWindow::syncThumbnails() {
+    for (int k = 1; k <= MenuController::PageSize; ++k) {
+        const MenuController::Slot& s = m_menu.thumbnail(k);
+        m_thumbnails[k]->setPicture(s.picture);
+        m_thumbnails[k]->setToolTip(s.toolTip);
+        m_thumbnails[k]->setAccessibleName(
+            s.toolTip.isEmpty() ? QStringLiteral("サムネイル %1").arg(k) : s.toolTip);
+    }
+}
+
+void MenuWindow::syncParts() {
+    for (int k = 0; k < PartFile::PartCount; ++k) {
+        const MenuController::Slot& s = m_menu.part(k);
+        m_parts[k]->setPicture(s.picture);
+        m_parts[k]->setToolTip(s.toolTip);
+        m_parts[k]->setEnabled(s.enabled);
+        m_parts[k]->setAccessibleName(s.toolTip.isEmpty() ? QStringLiteral("パート %1").arg(k + 1)
+                                                          : s.toolTip);
+    }
+}
+
+void MenuWindow::syncHover() {
+    m_hover->setGeometry(twips(HoverLeft, m_menu.hoverTop(), HoverWidth, HoverHeight));
+    m_hover->setPicture(m_menu.hoverPicture());
+    m_hover->setVisible(m_menu.hoverVisible());
+    m_partTitle->setText(m_menu.partTitleText());
+    m_partTime->setText(m_menu.partTimeText());
+}
+
+void MenuWindow::syncToolbar() {
+    for (int b = 1; b <= MenuController::ToolbarButtons; ++b) {
+        QAction* a = m_tools[b];
+        a->setEnabled(m_menu.toolbarEnabled(b));
+        if (a->isCheckable())
+            a->setChecked(m_menu.toolbarPressed(b));
+    }
+}
+
+bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = KeyCodes::fromQtKey(key->key());
+        if (!key->isAutoRepeat() && code >= 0) {
+            if (type == QEvent::KeyPress)
+                m_menu.keyPressed(code);
+            else
+                m_menu.keyReleased(code);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuWindow::changeEvent(QEvent* event) {
+    // The window keeps its size.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && size() != minimumSize())
+        resize(minimumSize());
+    QWidget::changeEvent(event);
+}

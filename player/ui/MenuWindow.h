@@ -1,0 +1,124 @@
+#pragma once
+
+#include "MenuController.h"
+#include "PreviewEngine.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class MediaPlayer;
+class MovieGrid;
+class PictureBox;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QTabWidget;
+class QToolBar;
+class ScreenSaverProbe;
+
+// The menu: film strip of thumbnails, movie list with its play-list boxes, counter and
+// toolbar, part strip, hover preview and the tab panel with the preview player. It shows what
+// its MenuController holds and hands it the user's actions.
+class MenuWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool preview = true;    // make the preview player
+        PreviewFactory factory; // how; none: the module next to the program
+        PreviewOptions media{};
+    };
+
+    // Tabs of the panel beside the list.
+    enum Tab { MainTab = 0, InfoTab = 1, SettingsTab = 2, CodecTab = 3 };
+    // Action buttons under the preview player.
+    enum Action { FullScreenButton = 0, ControlsButton = 1, WebButton = 2, FolderButton = 3 };
+
+    explicit MenuWindow(PlayerState& state, QWidget* parent = nullptr);
+    MenuWindow(PlayerState& state, const Options& options, QWidget* parent = nullptr);
+    ~MenuWindow() override;
+
+    // Builds the menu from the loaded state: background, title, icon, web button, codec
+    // names, list, thumbnails and toolbar. The preview player follows once the window is
+    // on screen.
+    void load(ScreenSaverProbe* screenSaver = nullptr);
+    // Makes the preview player now (once); false when there is none.
+    bool startPreview();
+
+    MenuController& menu() { return m_menu; }
+    // The preview player; null before it is made, or when it cannot start.
+    MediaPlayer* player() const { return m_engine ? m_engine->mediaPlayer() : nullptr; }
+
+    // The widgets, for tests and the accessibility tree.
+    MovieGrid* grid() const { return m_grid; }
+    PictureBox* thumbnailBox(int k) const { return m_thumbnails[k]; } // 1..13
+    PictureBox* partBox(int k) const { return m_parts[k]; }           // 0..4
+    PictureBox* hoverBox() const { return m_hover; }
+    PictureBox* upperStrip() const { return m_upperStrip; }
+    PictureBox* lowerStrip() const { return m_lowerStrip; }
+    PictureBox* selectedPictureBox() const { return m_selectedPicture; }
+    PictureBox* actionButton(int k) const { return m_actions[k]; }
+    QCheckBox* playListBox(int i) const { return m_boxes[i]; } // 1..13
+    QCheckBox* selectAllBox() const { return m_selectAll; }
+    QCheckBox* hoverOption() const { return m_hoverOption; }
+    QLabel* counter() const { return m_counter; }
+    QLabel* partTitleLabel() const { return m_partTitle; }
+    QLabel* partTimeLabel() const { return m_partTime; }
+    QLabel* infoLabel() const { return m_info; }
+    QLabel* codecLabel(int j) const { return m_codecNames[j]; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QAction* toolbarAction(int button) const { return m_tools[button]; } // 1..12
+    QTabWidget* tabs() const { return m_tabs; }
+    // The video widget of the preview player, or null.
+    QWidget* video() const { return m_engine ? m_engine->videoWidget() : nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+    void buildTabs();
+    void buildToolbar();
+    void sync(unsigned what);
+    void syncRows();
+    void syncColumns();
+    void syncSelection();
+    void syncPlayList();
+    void syncThumbnails();
+    void syncParts();
+    void syncHover();
+    void syncToolbar();
+
+    PlayerState& m_state;
+    MenuController m_menu;
+    Options m_options;
+    bool m_previewTried = false;
+    std::unique_ptr<PreviewEngine> m_engine;
+
+    PictureBox* m_upperStrip = nullptr;
+    PictureBox* m_lowerStrip = nullptr;
+    std::array<PictureBox*, MenuController::PageSize + 1> m_thumbnails{};
+    std::array<PictureBox*, PartFile::PartCount> m_parts{};
+    MovieGrid* m_grid = nullptr;
+    std::array<QCheckBox*, MenuController::VisibleRows + 1> m_boxes{};
+    QCheckBox* m_selectAll = nullptr;
+    QLabel* m_counter = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    std::array<QAction*, MenuController::ToolbarButtons + 1> m_tools{};
+    QLabel* m_partTitle = nullptr;
+    QLabel* m_partTime = nullptr;
+    PictureBox* m_hover = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    PictureBox* m_previewFrame = nullptr;
+    QLabel* m_videoArea = nullptr; // the preview's place while it has no player
+    std::array<PictureBox*, 4> m_actions{};
+    QSlider* m_speed = nullptr;
+    PictureBox* m_selectedPicture = nullptr;
+    QLabel* m_info = nullptr;
+    QCheckBox* m_hoverOption = nullptr;
+    std::array<QLabel*, 3> m_codecNames{};
+};
