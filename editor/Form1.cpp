@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
+#include "Picture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,14 +29,6 @@ QLineEdit* makeBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setAccessibleName(name);
     return box;
-}
-
-// Pictures are read by what they hold, whatever their names say.
-QPixmap loadPicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 } // namespace
@@ -247,8 +239,8 @@ void Form1::DATAload() {
     m_text15[1]->setText(p.url);
     m_iconLabel->setText(p.icon);
     if (!p.icon.isEmpty()) {
-        const QPixmap icon =
-            loadPicture(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(p.icon)));
+        const QPixmap icon = QPixmap::fromImage(
+            Picture::load(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(p.icon))));
         if (!icon.isNull())
             m_image2->setPixmap(icon.scaled(m_image2->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                             Qt::SmoothTransformation));
