@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -23,6 +24,18 @@ IconvHandle openConverter(const char* to, const char* from) {
     if (cd == reinterpret_cast<iconv_t>(-1))
         return IconvHandle{};
     return IconvHandle{cd};
+}
+
+// One converter per direction and thread: opening one costs far more than a short text, and
+// the readers convert every field of a record file.
+iconv_t encoder() {
+    thread_local const IconvHandle cd = openConverter("CP932", "UTF-32LE");
+    return static_cast<iconv_t>(cd.get());
+}
+
+iconv_t decoder() {
+    thread_local const IconvHandle cd = openConverter("UTF-16LE", "CP932");
+    return static_cast<iconv_t>(cd.get());
 }
 
 // The Windows table and glibc's CP932 table agree once these three are mapped.
@@ -57,7 +70,7 @@ QByteArray toCp932(const QString& text, bool* lossless) {
         *lossless = true;
     if (text.isEmpty())
         return {};
-    IconvHandle cd = openConverter("CP932", "UTF-32LE");
+    const iconv_t cd = encoder();
     const QString norm = normalise(text);
     const QList<uint> ucs = norm.toUcs4();
     QByteArray out;
@@ -71,10 +84,9 @@ QByteArray toCp932(const QString& text, bool* lossless) {
         char* outPtr = buf;
         size_t outLeft = sizeof buf;
         bool ok = false;
-        if (cd) {
-            iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-            ok = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft) !=
-                     static_cast<size_t>(-1) &&
+        if (cd != nullptr) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
                  inLeft == 0;
         } else if (cp < 0x80) {
             buf[0] = static_cast<char>(cp);
@@ -95,8 +107,12 @@ QByteArray toCp932(const QString& text, bool* lossless) {
 QString fromCp932(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
-    IconvHandle cd = openConverter("UTF-16LE", "CP932");
-    if (!cd)
+    // Plain ASCII reads as it is in CP932, which is what most fields hold.
+    if (std::all_of(bytes.cbegin(), bytes.cend(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    const iconv_t cd = decoder();
+    if (cd == nullptr)
         return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
@@ -112,9 +128,8 @@ QString fromCp932(const QByteArray& bytes) {
         char buf[8];
         char* outPtr = buf;
         size_t outLeft = sizeof buf;
-        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-        if (iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft) ==
-                static_cast<size_t>(-1) ||
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
             inLeft != 0) {
             out.append(QChar(QChar::ReplacementCharacter));
         } else {
