@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -132,11 +131,6 @@ QString LoadTextFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return TextCodec::fromCp932(f.readAll());
-}
-
-void LoadTextFile(QPlainTextEdit* box, const QString& path) {
-    if (box != nullptr)
-        box->setPlainText(LoadTextFile(path));
 }
 
 QString fromDataPath(const QString& dataPath) {

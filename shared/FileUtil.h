@@ -2,9 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-class QPlainTextEdit;
-
 // Small file-system helpers used wherever the programs touch files. Paths given to these
 // functions are paths of this system ("/" separated); data files keep "\" and are converted
 // with fromDataPath/toDataPath at the boundary.
@@ -28,7 +25,6 @@ QString FormatSize(double bytes, int unit);
 
 // The whole file as CP932 text; empty text when it cannot be read.
 QString LoadTextFile(const QString& path);
-void LoadTextFile(QPlainTextEdit* box, const QString& path);
 
 // "folder\file.avi" ⇄ "folder/file.avi".
 QString fromDataPath(const QString& dataPath);

@@ -1,5 +1,6 @@
 #include "FileUtil.h"
 #include "TestSupport.h"
+#include "TextBox.h"
 #include "clsFile.h"
 
 #include <QDir>
