@@ -1,9 +1,9 @@
 #include "MovieTable.h"
 
+#include "AtomicFile.h"
 #include "CountedText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace MovieTable {
 
@@ -58,14 +58,7 @@ bool writeFile(const QString& path, const QList<MovieRecord>& records) {
                 bytes += previous.mid(bytes.size());
         }
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return AtomicFile::write(path, bytes).ok;
 }
 
 } // namespace MovieTable

@@ -1,5 +1,6 @@
 #include "clsIniFile.h"
 
+#include "AtomicFile.h"
 #include "TextCodec.h"
 
 #include <QByteArrayView>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 
 #include <charconv>
@@ -102,14 +102,7 @@ bool saveProfile(const QString& path, const Profile& p, const QByteArray& text) 
     }
     // A temporary file beside the target, renamed over it: a crash leaves the old file whole.
     // In a folder that does not exist this fails and creates nothing.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return AtomicFile::write(path, bytes).ok;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,22 +1,15 @@
 #include "Catalogue.h"
 
+#include "AtomicFile.h"
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace Catalogue {
 namespace {
 
 bool writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return AtomicFile::write(path, bytes).ok;
 }
 
 } // namespace
