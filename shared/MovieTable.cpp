@@ -1,5 +1,4 @@
 #include "MovieTable.h"
-
 #include "AtomicFile.h"
 #include "CountedText.h"
 

@@ -1,5 +1,4 @@
 #include "clsIniFile.h"
-
 #include "AtomicFile.h"
 #include "TextCodec.h"
 
