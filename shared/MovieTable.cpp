@@ -1,4 +1,5 @@
 #include "MovieTable.h"
+
 #include "AtomicFile.h"
 #include "CountedText.h"
 

@@ -1,4 +1,5 @@
 #include "clsIniFile.h"
+
 #include "AtomicFile.h"
 #include "TextCodec.h"
 
