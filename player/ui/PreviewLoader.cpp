@@ -1,3 +1,4 @@
+// Loads the preview module beside the program once the menu is on screen.
 #include "PreviewEngine.h"
 
 #include <QCoreApplication>
