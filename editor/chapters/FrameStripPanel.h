@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class FrameStripState;
+
+// The chapter tab's frame strip: pages of sixteen thumbnails of the movie (a frame at the start
+// of every minute, or one for every second of a chosen minute), the two time bars, the paging
+// buttons, the hovered time and the buttons that copy that time into a part. Thumbnails are made
+// in the background; the window never waits for a decoder.
+class FrameStripPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameStripPanel(QWidget* parent = nullptr);
+    ~FrameStripPanel() override;
+
+    // The movie whose frames the strip shows; `duration` in seconds (0 when not known: the strip
+    // stays empty). Resets the pages and starts in the minutes strip.
+    void setMovie(const QString& file, double duration);
+    // No movie: an empty strip, the mode slider does nothing.
+    void clearMovie();
+    // The preview's playing position, in seconds.
+    void setPosition(double seconds);
+    // The work folder the thumbnails are kept in ({t}tempH.bmp, {s}tempS.bmp); ends with a
+    // separator or not.
+    void setWorkFolder(const QString& tempDir);
+
+    // The strip's state, for tests and the hosting tab.
+    const FrameStripState& state() const;
+    // Shows the minutes strip (what switching to the strip's tab does).
+    void showMinutes();
+    // The time the hovered thumbnail stands for, in whole seconds.
+    int currentTime() const;
+    // Starts the scene scan of the current movie; its marks appear on the minutes bar.
+    void detectScenes();
+    // Shows part k's time (1..5) in its mirror field beside the time-point buttons.
+    void setPartTime(int part, const QString& text);
+    QString partTime(int part) const;
+
+signals:
+    // The user asked to set part `part`'s time (1..5) to `seconds`.
+    void timePicked(int part, double seconds);
+    // The user asked for the picture at `seconds` as the main picture (0) or part 1..5's.
+    void pictureRequested(int target, double seconds);
+    // The user asked the preview to go to `seconds`.
+    void seekRequested(double seconds);
+    // The scene scan's progress (0..100) and its end with the times found, in seconds.
+    void sceneProgress(int percent);
+    void scenesFound(const QList<double>& seconds);
+
+private:
+    struct Ui;
+    std::unique_ptr<Ui> m_ui;
+    std::unique_ptr<FrameStripState> m_state;
+};
