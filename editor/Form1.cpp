@@ -55,7 +55,7 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
     setCentralWidget(central);
     resize(920, 680);
 
-    setMenuSettings(MenuSettings::startValues());
+    setMenuSettings(MenuData::startValues());
     connect(m_strip, &CommandStrip::itemActivated, this, &Form1::onCommand);
     connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
@@ -107,7 +107,7 @@ QWidget* Form1::makeSettingsTab() {
     codecGrid->addWidget(new QLabel(QStringLiteral("名前"), codec), 0, 0);
     codecGrid->addWidget(new QLabel(QStringLiteral("インストーラ（ディスク上の相対パス）"), codec),
                          0, 1);
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
+    for (int k = 0; k < Disc::Rows; ++k) {
         m_text12[k] = makeBox(codec, QStringLiteral("Codec %1 の名前").arg(k + 1));
         m_text13[k] = makeBox(codec, QStringLiteral("Codec %1 のパス").arg(k + 1));
         codecGrid->addWidget(m_text12[k], k + 1, 0);
@@ -115,7 +115,7 @@ QWidget* Form1::makeSettingsTab() {
     }
     m_command17 = new QPushButton(QStringLiteral("Codecを保存"), codec);
     m_command17->setAccessibleName(m_command17->text());
-    codecGrid->addWidget(m_command17, MenuSettings::Rows + 1, 1, Qt::AlignRight);
+    codecGrid->addWidget(m_command17, Disc::Rows + 1, 1, Qt::AlignRight);
     layout->addWidget(codec);
 
     auto* shell = new QGroupBox(QStringLiteral("右クリックに追加するメニュー"), tab);
@@ -124,7 +124,7 @@ QWidget* Form1::makeSettingsTab() {
     shellGrid->addWidget(new QLabel(QStringLiteral("表示する名前"), shell), 0, 0);
     shellGrid->addWidget(
         new QLabel(QStringLiteral("実行するファイル（ディスク上の相対パス）"), shell), 0, 1);
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
+    for (int k = 0; k < Disc::Rows; ++k) {
         m_text7[k] = makeBox(shell, QStringLiteral("右クリックメニュー %1 の名前").arg(k + 1));
         m_text11[k] = makeBox(shell, QStringLiteral("右クリックメニュー %1 のコマンド").arg(k + 1));
         shellGrid->addWidget(m_text7[k], k + 1, 0);
@@ -193,7 +193,7 @@ MenuSettings Form1::menuSettings() const {
     MenuSettings s;
     s.menuTitle = m_text15[0]->text();
     s.url = m_text15[1]->text();
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
+    for (int k = 0; k < Disc::Rows; ++k) {
         s.codecName[k] = m_text12[k]->text();
         s.codecPath[k] = m_text13[k]->text();
         s.shellCaption[k] = m_text7[k]->text();
@@ -206,7 +206,7 @@ MenuSettings Form1::menuSettings() const {
 void Form1::setMenuSettings(const MenuSettings& s) {
     m_text15[0]->setText(s.menuTitle);
     m_text15[1]->setText(s.url);
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
+    for (int k = 0; k < Disc::Rows; ++k) {
         m_text12[k]->setText(s.codecName[k]);
         m_text13[k]->setText(s.codecPath[k]);
         m_text7[k]->setText(s.shellCaption[k]);
@@ -223,41 +223,42 @@ void Form1::DATAload() {
 
     // A second project starts from what a new window shows, so that nothing of the project
     // loaded before can be saved into it.
-    setMenuSettings(MenuSettings::startValues());
+    setMenuSettings(MenuData::startValues());
     m_image2->clear();
 
     const LoadedProject p = MenuData::load(projectPath());
+    const MenuSettings& ps = p.settings;
     m_ctx.MovieCount = p.movieCount;
     if (m_text15[0]->text().isEmpty())
-        m_text15[0]->setText(p.title);
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
-        if (p.codecRow[k]) {
-            m_text12[k]->setText(p.codecName[k]);
-            m_text13[k]->setText(p.codecPath[k]);
+        m_text15[0]->setText(ps.menuTitle);
+    for (int k = 0; k < Disc::Rows; ++k) {
+        if (ps.codecRow(k)) {
+            m_text12[k]->setText(ps.codecName[k]);
+            m_text13[k]->setText(ps.codecPath[k]);
         }
     }
-    m_text15[1]->setText(p.url);
-    m_iconLabel->setText(p.icon);
-    if (!p.icon.isEmpty()) {
+    m_text15[1]->setText(ps.url);
+    m_iconLabel->setText(ps.icon);
+    if (!ps.icon.isEmpty()) {
         const QPixmap icon = QPixmap::fromImage(
-            Picture::load(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(p.icon))));
+            Picture::load(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(ps.icon))));
         if (!icon.isNull())
             m_image2->setPixmap(icon.scaled(m_image2->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                             Qt::SmoothTransformation));
     }
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
-        if (p.shellRow[k]) {
-            m_text7[k]->setText(p.shellCaption[k]);
-            m_text11[k]->setText(p.shellCommand[k]);
+    for (int k = 0; k < Disc::Rows; ++k) {
+        if (ps.shellRow(k)) {
+            m_text7[k]->setText(ps.shellCaption[k]);
+            m_text11[k]->setText(ps.shellCommand[k]);
         }
     }
-    m_text8[0]->setText(p.title);
-    m_text8[2]->setText(p.folderName);
-    setWindowTitle(p.title);
+    m_text8[0]->setText(ps.menuTitle);
+    m_text8[2]->setText(ps.defDir);
+    setWindowTitle(ps.menuTitle);
 
     m_movies->clear();
     const QStringList sources = m_movies->loadRecords(
-        p.hasMovieTable ? p.records : QList<MovieRecord>{}, p.movieCount, p.folderName);
+        p.hasMovieTable ? p.records : QList<MovieRecord>{}, p.movieCount, ps.defDir);
     if (p.hasMovieTable)
         m_combo1->addItems(sources);
 }

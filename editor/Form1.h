@@ -78,10 +78,10 @@ private:
     QComboBox* m_combo1 = nullptr;
     MovieListPanel* m_movies = nullptr;
     QLineEdit* m_text15[2] = {};
-    QLineEdit* m_text12[MenuSettings::Rows] = {};
-    QLineEdit* m_text13[MenuSettings::Rows] = {};
-    QLineEdit* m_text7[MenuSettings::Rows] = {};
-    QLineEdit* m_text11[MenuSettings::Rows] = {};
+    QLineEdit* m_text12[Disc::Rows] = {};
+    QLineEdit* m_text13[Disc::Rows] = {};
+    QLineEdit* m_text7[Disc::Rows] = {};
+    QLineEdit* m_text11[Disc::Rows] = {};
     QLineEdit* m_text8[3] = {};
     QLabel* m_iconLabel = nullptr;
     QLabel* m_image2 = nullptr;

@@ -1,14 +1,31 @@
 #include "MenuData.h"
 
 #include "FileUtil.h"
-#include "clsIniFile.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
+namespace MenuData {
+namespace {
 
-MenuSettings MenuSettings::startValues() {
+DiscFolder projectFolder(const QString& projectPath) {
+    return DiscFolder(projectPath, QString());
+}
+
+void writeCodecRows(const DiscFolder& folder, const MenuSettings& s, bool dropSlash) {
+    for (int k = 0; k < Disc::Rows; ++k) {
+        const QString name = s.codecName[k];
+        const QString path = dropSlash ? dropLeadingBackslash(s.codecPath[k]) : s.codecPath[k];
+        if (name.isEmpty() || path.isEmpty())
+            continue;
+        Disc::writeCodecRow(folder, k, name, path);
+    }
+}
+
+} // namespace
+
+MenuSettings startValues() {
     MenuSettings s;
     s.codecName[0] = QStringLiteral("DivX Install");
     s.codecPath[0] = QStringLiteral("codec\\DivX505Bundle.exe");
@@ -17,48 +34,8 @@ MenuSettings MenuSettings::startValues() {
     return s;
 }
 
-namespace MenuData {
-namespace {
-
-const QString kTitle = QStringLiteral("Title");
-const QString kCodec = QStringLiteral("Codec");
-const QString kAutorun = QStringLiteral("autorun");
-
-QString shellKey(int k) {
-    return QStringLiteral("shell\\") + QString::number(k);
-}
-QString shellCommandKey(int k) {
-    return shellKey(k) + QStringLiteral("\\command");
-}
-
-void writeCodecRows(clsIniFile& ini, const QString& file, const MenuSettings& s, bool dropSlash) {
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
-        const QString name = s.codecName[k];
-        const QString path = dropSlash ? dropLeadingBackslash(s.codecPath[k]) : s.codecPath[k];
-        if (name.isEmpty() || path.isEmpty())
-            continue;
-        ini.SetValue(name, file, kCodec, kCodec + QString::number(k));
-        ini.SetValue(path, file, kCodec, QStringLiteral("CodecPath") + QString::number(k));
-    }
-}
-
-} // namespace
-
 QString dropLeadingBackslash(const QString& text) {
     return text.startsWith(QLatin1Char('\\')) ? text.mid(1) : text;
-}
-
-QString settingsFile(const QString& projectPath) {
-    return FileUtil::findNoCase(projectPath, QStringLiteral("data/Movie.ini"));
-}
-QString movieTableFile(const QString& projectPath) {
-    return FileUtil::findNoCase(projectPath, QStringLiteral("data/movie2.dat"));
-}
-QString autorunFile(const QString& projectPath) {
-    return FileUtil::findNoCase(projectPath, QStringLiteral("autorun.inf"));
-}
-QString sourceNamesFile(const QString& projectPath) {
-    return FileUtil::findNoCase(projectPath, QStringLiteral("File.ini"));
 }
 
 SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
@@ -70,7 +47,8 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
                     .arg(MovieTable::MaxMovies)
                     .arg(movies.size())};
     }
-    const QString dataDir = QFileInfo(settingsFile(projectPath)).absolutePath();
+    const DiscFolder folder = projectFolder(projectPath);
+    const QString dataDir = QFileInfo(folder.dataFile(Disc::settingsFile())).absolutePath();
     const QFileInfo dataInfo(dataDir);
     if (!dataInfo.isDir() || !dataInfo.isWritable() || !QFileInfo(projectPath).isWritable()) {
         return {false, QStringLiteral(
@@ -79,6 +57,7 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
     }
 
     QList<MovieRecord> table;
+    QStringList exactSources;
     table << MovieRecord{};
     for (MovieRecord& m : movies) {
         m.discPath = dropLeadingBackslash(m.discPath);
@@ -86,35 +65,35 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
         r.spare1.clear();
         r.spare2.clear();
         table << r;
+        exactSources << m.source;
     }
-    if (!MovieTable::writeFile(movieTableFile(projectPath), table)) {
+    if (!Disc::writeMovieTable(folder, table)) {
         return {false, QStringLiteral("動画の一覧（movie2.dat）を書き込めませんでした。"
                                       "ディスクの空きと書き込みの許可を確かめてください。")};
     }
+    if (!Disc::writeExactSources(projectPath, exactSources)) {
+        return {false, QStringLiteral("元のファイルの一覧を書き込めませんでした。"
+                                      "ディスクの空きと書き込みの許可を確かめてください。")};
+    }
 
-    clsIniFile ini;
-    const QString movieIni = settingsFile(projectPath);
-    ini.SetValue(settings.menuTitle, movieIni, kTitle, kTitle);
-    ini.SetValue(static_cast<int>(movies.size()), movieIni, kTitle, QStringLiteral("FileNum"));
-    ini.SetValue(settings.url, movieIni, QStringLiteral("Setting"), QStringLiteral("url"));
-    writeCodecRows(ini, movieIni, settings, true);
+    const int count = static_cast<int>(movies.size());
+    Disc::writeTitleKeys(folder, settings.menuTitle, QString::number(count));
+    Disc::writeUrl(folder, settings.url);
+    writeCodecRows(folder, settings, true);
 
-    const QString autorun = autorunFile(projectPath);
-    ini.SetValue(QStringLiteral("Orvo.exe"), autorun, kAutorun, QStringLiteral("open"));
-    ini.SetValue(settings.icon, autorun, kAutorun, QStringLiteral("icon"));
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
+    Disc::writeAutorunOpen(folder);
+    Disc::writeIcon(folder, settings.icon);
+    for (int k = 0; k < Disc::Rows; ++k) {
         const QString caption = settings.shellCaption[k];
         const QString command = dropLeadingBackslash(settings.shellCommand[k]);
         if (caption.isEmpty() || command.isEmpty())
             continue;
-        ini.SetValue(caption, autorun, kAutorun, shellKey(k));
-        ini.SetValue(command, autorun, kAutorun, shellCommandKey(k));
+        Disc::writeShellRow(folder, k, caption, command);
     }
 
     // The profile writes report nothing; read the counts back to know they are on the disk.
-    if (ini.GetIntValue(movieIni, kTitle, QStringLiteral("FileNum"), -1) != movies.size() ||
-        ini.GetStrValue(autorun, kAutorun, QStringLiteral("open"), QString()) !=
-            QStringLiteral("Orvo.exe")) {
+    if (Disc::storedFileNum(folder) != count ||
+        Disc::storedAutorunOpen(folder) != Disc::autorunProgram()) {
         return {false,
                 QStringLiteral("設定ファイル（Movie.ini / autorun.inf）を書き込めませんでした。"
                                "ディスクの空きと書き込みの許可を確かめてください。")};
@@ -123,47 +102,31 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
 }
 
 void SaveCodecSettings(const QString& projectPath, const MenuSettings& settings) {
-    clsIniFile ini;
-    writeCodecRows(ini, settingsFile(projectPath), settings, false);
+    writeCodecRows(projectFolder(projectPath), settings, false);
 }
 
 void SaveSourceNames(const QString& projectPath, const QStringList& sourceFiles) {
-    clsIniFile ini;
-    const QString file = sourceNamesFile(projectPath);
-    for (qsizetype i = 0; i < sourceFiles.size(); ++i) {
-        ini.SetValue(FileUtil::GetFileName(sourceFiles[i]), file, QStringLiteral("FileName"),
-                     QString::number(i + 1));
-    }
+    for (qsizetype i = 0; i < sourceFiles.size(); ++i)
+        Disc::writeSourceName(projectPath, static_cast<int>(i + 1),
+                              FileUtil::GetFileName(sourceFiles[i]));
 }
 
 LoadedProject load(const QString& projectPath) {
     LoadedProject p;
-    clsIniFile ini;
-    const QString movieIni = settingsFile(projectPath);
-    p.title = ini.GetStrValue(movieIni, kTitle, kTitle, QString());
-    p.movieCount = std::clamp(ini.GetIntValue(movieIni, kTitle, QStringLiteral("FileNum"), 1), 0,
-                              MovieTable::MaxMovies);
-    p.folderName = ini.GetStrValue(movieIni, kTitle, QStringLiteral("DefDir"), QString());
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
-        p.codecName[k] = ini.GetStrValue(movieIni, kCodec, kCodec + QString::number(k), QString());
-        p.codecPath[k] = ini.GetStrValue(
-            movieIni, kCodec, QStringLiteral("CodecPath") + QString::number(k), QString());
-        p.codecRow[k] = !p.codecName[k].isEmpty() && !p.codecPath[k].isEmpty();
-    }
-    p.url = ini.GetStrValue(movieIni, QStringLiteral("Setting"), QStringLiteral("url"), QString());
-
-    const QString autorun = autorunFile(projectPath);
-    p.icon = ini.GetStrValue(autorun, kAutorun, QStringLiteral("icon"), QString());
-    for (int k = 0; k < MenuSettings::Rows; ++k) {
-        p.shellCaption[k] = ini.GetStrValue(autorun, kAutorun, shellKey(k), QString());
-        p.shellCommand[k] = ini.GetStrValue(autorun, kAutorun, shellCommandKey(k), QString());
-        p.shellRow[k] = !p.shellCaption[k].isEmpty() && !p.shellCommand[k].isEmpty();
-    }
-
-    const QString table = movieTableFile(projectPath);
-    p.hasMovieTable = FileUtil::FileExists(table);
+    const DiscFolder folder = projectFolder(projectPath);
+    p.settings = Disc::readSettings(folder);
+    p.movieCount = p.settings.movieCount();
+    p.hasMovieTable = Disc::hasMovieTable(folder);
     if (p.hasMovieTable)
-        p.records = MovieTable::readFile(table);
+        p.records = Disc::readMovieTable(folder);
+    // The movie table holds the CP932 form of each source; where the exact record still says
+    // the same in CP932, the exact path is the one the user dropped.
+    const QStringList exact = Disc::readExactSources(projectPath);
+    for (qsizetype i = 0; i < exact.size() && i + 1 < p.records.size(); ++i) {
+        MovieRecord& r = p.records[i + 1];
+        if (!exact[i].isEmpty() && TextCodec::fromCp932(TextCodec::toCp932(exact[i])) == r.source)
+            r.source = exact[i];
+    }
     return p;
 }
 

@@ -1,8 +1,8 @@
 #include "ProjectCatalog.h"
 
+#include "DiscContract.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
-#include "clsIniFile.h"
 
 #include <QDir>
 
@@ -13,7 +13,7 @@ const QString kCaution = QStringLiteral("注意");
 } // namespace
 
 QString ProjectCatalog::settingsFile(const QString& folder) const {
-    return FileUtil::findNoCase(projectPath(folder), QStringLiteral("data/Movie.ini"));
+    return DiscFolder(projectPath(folder), QString()).dataFile(Disc::settingsFile());
 }
 
 void ProjectCatalog::setSelectedRow(int n) {
@@ -31,17 +31,13 @@ void ProjectCatalog::load(const QString& programFolder) {
     m_rows = Catalogue::read(cataloguePath());
     if (m_rows.isEmpty())
         m_rows << CatalogueRecord{}; // the grid always keeps one row
-    clsIniFile ini;
     for (CatalogueRecord& r : m_rows) {
         if (!r.count.isEmpty())
             continue;
         // A folder that would leave "Title/" names no project of ours: read nothing for it.
-        const QString file = FileUtil::isSafeName(r.folder) || r.folder.isEmpty()
-                                 ? settingsFile(r.folder)
-                                 : QString();
-        r.count = QString::number(file.isEmpty() ? 1
-                                                 : ini.GetIntValue(file, QStringLiteral("Title"),
-                                                                   QStringLiteral("FileNum"), 1));
+        const bool ours = FileUtil::isSafeName(r.folder) || r.folder.isEmpty();
+        r.count = QString::number(
+            ours ? Disc::readSettings(DiscFolder(projectPath(r.folder), QString())).fileNum : 1);
     }
     m_selected = 1;
 }
@@ -82,19 +78,14 @@ bool ProjectCatalog::create(const QString& title, const QString& folder, QWidget
     // folders could not be made is offered again when it is opened.
     QDir dir;
     dir.mkdir(titleFolder() + folder);
-    dir.mkdir(projectPath(folder) + QStringLiteral("data"));
+    dir.mkdir(projectPath(folder) + Disc::dataFolder());
     writeTitleSection(folder, title, QStringLiteral("1"));
     return true;
 }
 
 void ProjectCatalog::writeTitleSection(const QString& folder, const QString& title,
                                        const QString& count) const {
-    clsIniFile ini;
-    const QString file = settingsFile(folder);
-    const QString section = QStringLiteral("Title");
-    ini.SetValue(title, file, section, QStringLiteral("Title"));
-    ini.SetValue(count, file, section, QStringLiteral("FileNum"));
-    ini.SetValue(folder, file, section, QStringLiteral("DefDir"));
+    Disc::writeTitleKeys(DiscFolder(projectPath(folder), QString()), title, count, &folder);
 }
 
 void ProjectCatalog::writeCatalogue() const {
@@ -140,7 +131,7 @@ bool ProjectCatalog::open(OpenTrigger trigger, QWidget* parent) {
         QDir dir;
         dir.mkdir(titleFolder());
         dir.mkdir(path);
-        dir.mkdir(path + QStringLiteral("data"));
+        dir.mkdir(path + Disc::dataFolder());
         writeTitleSection(r.folder, r.title, r.count);
     }
 

@@ -1,5 +1,6 @@
 #include "MenuController.h"
 
+#include "DiscContract.h"
 #include "FileUtil.h"
 #include "KeyCodes.h"
 #include "Picture.h"
@@ -191,8 +192,7 @@ void MenuController::fillThumbnail(int k, int movie, bool tooltipWhenMissing) {
     slot = {};
     if (movie > movieCount())
         return;
-    const QString file = m_state.disc.dataFile(m_state.settings.prefix + QString::number(movie) +
-                                               QStringLiteral(".jpg"));
+    const QString file = m_state.disc.dataFile(Disc::mainPicture(m_state.settings.defDir, movie));
     const bool exists = FileUtil::FileExists(file);
     if (exists)
         slot.picture = Picture::load(file);
@@ -381,8 +381,7 @@ void MenuController::loadParts() {
     m_parts.fill(Slot{{}, {}, false});
     m_state.parts = {};
     m_lastPart = -1;
-    const QString file = m_state.disc.dataFile(
-        QStringLiteral("data") + QString::number(currentMovie()) + QStringLiteral(".dat"));
+    const QString file = m_state.disc.dataFile(Disc::partFile(currentMovie()));
     if (FileUtil::FileExists(file)) {
         const QList<PartRecord> records = PartFile::readFile(file);
         for (int k = 0; k < records.size(); ++k) {
@@ -406,8 +405,7 @@ void MenuController::takeSelectedPicture() {
 }
 
 void MenuController::refreshInfo() {
-    const QString file = m_state.disc.dataFile(
-        QStringLiteral("data") + QString::number(currentMovie()) + QStringLiteral(".txt"));
+    const QString file = m_state.disc.dataFile(Disc::infoTextFile(currentMovie()));
     m_infoText = FileUtil::FileExists(file) ? FileUtil::LoadTextFile(file) : QString();
     emitChanged(Info);
 }

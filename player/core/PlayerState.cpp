@@ -2,9 +2,11 @@
 
 void PlayerState::load(const DiscFolder& folder) {
     disc = folder;
-    settings = MenuData::readSettings(disc);
-    movieCount = static_cast<qint16>(settings.movieCount);
-    movies = MenuData::readMovies(disc, movieCount);
+    // Thumbnails without a "DefDir" are "01.jpg" and so on.
+    settings = Disc::readSettings(disc, QStringLiteral("0"));
+    iconFile = settings.icon.isEmpty() ? QString() : disc.programFile(settings.icon);
+    movieCount = static_cast<qint16>(settings.movieCount());
+    movies = Disc::readMovieTable(disc, movieCount + 1);
     recordsRead = static_cast<int>(movies.size());
     movies.resize(movieCount + 1);
     playList.resize(movieCount + 1);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DiscContract.h"
 #include "DiscFolder.h"
-#include "MenuSettings.h"
 #include "MovieTable.h"
 #include "PartFile.h"
 
@@ -22,7 +22,8 @@ struct PlayerState {
     };
 
     DiscFolder disc;
-    MenuSettings settings;
+    Disc::MenuSettings settings;
+    QString iconFile; // the picture autorun.inf names as the disc icon, or empty
     qint16 movieCount = 1;
     qint16 currentMovie = 1;   // 1-based
     qint32 startPosition = 0;  // seconds at which the next playback starts; 0 = the beginning

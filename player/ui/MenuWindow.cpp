@@ -1,5 +1,6 @@
 #include "MenuWindow.h"
 
+#include "DiscContract.h"
 #include "KeyCodes.h"
 #include "Layout.h"
 #include "MovieGrid.h"
@@ -377,20 +378,21 @@ void MenuWindow::buildTabs() {
 
 void MenuWindow::load(ScreenSaverProbe* screenSaver) {
     // A skin's film strip replaces the design-time one, in both strips.
-    const QString film = m_state.disc.dataFile(QStringLiteral("Skin\\Film"));
+    const QString film =
+        m_state.disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::filmPicture());
     const QImage skin = Picture::load(film);
     if (!skin.isNull())
         m_upperStrip->setPicture(skin);
     m_lowerStrip->setPicture(skin.isNull() ? m_lowerStrip->picture() : skin);
 
-    const MenuSettings& s = m_state.settings;
+    const Disc::MenuSettings& s = m_state.settings;
     m_actions[WebButton]->setVisible(!s.url.isEmpty());
     for (int j = 0; j < 3; ++j)
-        m_codecNames[j]->setText(s.codecNames[j]);
-    const QImage icon = Picture::load(s.iconFile);
+        m_codecNames[j]->setText(s.codecName[j]);
+    const QImage icon = Picture::load(m_state.iconFile);
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    setWindowTitle(s.title);
+    setWindowTitle(s.menuTitle);
     m_menu.start(screenSaver);
 }
 

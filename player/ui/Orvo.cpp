@@ -1,5 +1,6 @@
 #include "Orvo.h"
 
+#include "DiscContract.h"
 #include "FileUtil.h"
 #include "Picture.h"
 #include "ScreenSaver.h"
@@ -19,7 +20,8 @@ Orvo::~Orvo() {
 
 void Orvo::start() {
     // A splash picture that cannot be read is no splash.
-    const QImage picture = Picture::load(m_disc.dataFile(QStringLiteral("Skin\\Main")));
+    const QImage picture = Picture::load(
+        m_disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::splashPicture()));
     if (picture.isNull()) {
         showMenu();
         return;

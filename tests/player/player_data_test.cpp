@@ -1,7 +1,7 @@
 // The player's reading of the disc: settings, movie table, part files, and the texts it
 // makes from times.
+#include "DiscContract.h"
 #include "DiscFolder.h"
-#include "MenuSettings.h"
 #include "PartFile.h"
 #include "Picture.h"
 #include "PlayerState.h"
@@ -83,26 +83,32 @@ TEST(MenuSettings, ReadsTitleCountPrefixUrlCodecsAndIcon) {
                                       "[Codec]\r\nCodec0=DivX Install\r\nCodec2=Xvid\r\n"));
     TestSupport::writeText(disc.file(QStringLiteral("autorun.inf")),
                            QStringLiteral("[autorun]\r\nopen=Orvo.exe\r\nicon=menu.ico\r\n"));
-    const MenuSettings s = MenuData::readSettings(DiscFolder(disc.root(), {}));
-    EXPECT_EQ(s.title, QStringLiteral("旅の記録"));
-    EXPECT_EQ(s.movieCount, 12);
-    EXPECT_EQ(s.prefix, QStringLiteral("Trip"));
+    PlayerState state;
+    state.load(DiscFolder(disc.root(), {}));
+    const Disc::MenuSettings& s = state.settings;
+    EXPECT_EQ(s.menuTitle, QStringLiteral("旅の記録"));
+    EXPECT_EQ(s.movieCount(), 12);
+    EXPECT_EQ(s.defDir, QStringLiteral("Trip"));
     EXPECT_EQ(s.url, QStringLiteral("http://example.com/"));
-    EXPECT_EQ(s.codecNames,
-              (QStringList{QStringLiteral("DivX Install"), QString(), QStringLiteral("Xvid")}));
+    EXPECT_EQ(s.codecName[0], QStringLiteral("DivX Install"));
+    EXPECT_EQ(s.codecName[1], QString());
+    EXPECT_EQ(s.codecName[2], QStringLiteral("Xvid"));
     // The icon is looked up in the program folder, not in the data folder.
-    EXPECT_EQ(s.iconFile, disc.file(QStringLiteral("menu.ico")));
+    EXPECT_EQ(state.iconFile, disc.file(QStringLiteral("menu.ico")));
 }
 
 TEST(MenuSettings, DefaultsWithoutFiles) {
     TestDisc disc;
-    const MenuSettings s = MenuData::readSettings(DiscFolder(disc.root(), {}));
-    EXPECT_EQ(s.title, QString());
-    EXPECT_EQ(s.movieCount, 1);
-    EXPECT_EQ(s.prefix, QStringLiteral("0"));
+    PlayerState state;
+    state.load(DiscFolder(disc.root(), {}));
+    const Disc::MenuSettings& s = state.settings;
+    EXPECT_EQ(s.menuTitle, QString());
+    EXPECT_EQ(s.movieCount(), 1);
+    EXPECT_EQ(s.defDir, QStringLiteral("0"));
     EXPECT_EQ(s.url, QString());
-    EXPECT_EQ(s.codecNames, (QStringList{{}, {}, {}}));
-    EXPECT_EQ(s.iconFile, QString());
+    for (int k = 0; k < Disc::Rows; ++k)
+        EXPECT_EQ(s.codecName[k], QString());
+    EXPECT_EQ(state.iconFile, QString());
 }
 
 TEST(MenuSettings, FileNumWithinTheTable) {
@@ -112,8 +118,8 @@ TEST(MenuSettings, FileNumWithinTheTable) {
         TestDisc disc;
         disc.writeSettings(
             QStringLiteral("[Title]\r\nFileNum=%1\r\n").arg(QString::fromLatin1(text)));
-        const MenuSettings s = MenuData::readSettings(DiscFolder(disc.root(), {}));
-        EXPECT_EQ(s.movieCount, expected) << text;
+        const Disc::MenuSettings s = Disc::readSettings(DiscFolder(disc.root(), {}));
+        EXPECT_EQ(s.movieCount(), expected) << text;
     }
 }
 

@@ -34,7 +34,7 @@ MovieRecord movie(const char* title, float time, const char* disc, const char* s
 }
 
 MenuSettings someSettings() {
-    MenuSettings s = MenuSettings::startValues();
+    MenuSettings s = MenuData::startValues();
     s.menuTitle = QStringLiteral("家族の旅行");
     s.url = QStringLiteral("http://example.invalid/");
     s.codecName[2] = QStringLiteral("XviD");
@@ -93,14 +93,14 @@ TEST(MenuData, ClearedRowsKeepTheirKeysAndCodecSaveKeepsTheBackslash) {
     s.shellCaption[0].clear();
     ASSERT_TRUE(MenuData::SaveProject(p.path(), s, none).ok);
     const LoadedProject back = MenuData::load(p.path());
-    EXPECT_TRUE(back.codecRow[2]);
-    EXPECT_EQ(back.codecName[2], QStringLiteral("XviD"));
-    EXPECT_TRUE(back.shellRow[0]);
+    EXPECT_TRUE(back.settings.codecRow(2));
+    EXPECT_EQ(back.settings.codecName[2], QStringLiteral("XviD"));
+    EXPECT_TRUE(back.settings.shellRow(0));
 
     s.codecName[1] = QStringLiteral("Other");
     s.codecPath[1] = QStringLiteral("\\x\\setup.exe");
     MenuData::SaveCodecSettings(p.path(), s);
-    EXPECT_EQ(MenuData::load(p.path()).codecPath[1], QStringLiteral("\\x\\setup.exe"));
+    EXPECT_EQ(MenuData::load(p.path()).settings.codecPath[1], QStringLiteral("\\x\\setup.exe"));
     EXPECT_EQ(back.movieCount, 0);
 }
 
@@ -138,12 +138,12 @@ TEST(MenuData, LoadReadsOddlyWrittenSettingsAndClampsTheCount) {
                                    c.fileNum + "\ndefdir='Trip'\n[CODEC]\ncodec0=A\n" +
                                    "CODECPATH0 = codec\\a.exe\ncodec1=only name\n"));
         const LoadedProject l = MenuData::load(p.path());
-        EXPECT_EQ(l.title, QStringLiteral("My menu"));
+        EXPECT_EQ(l.settings.menuTitle, QStringLiteral("My menu"));
         EXPECT_EQ(l.movieCount, c.expected);
-        EXPECT_EQ(l.folderName, QStringLiteral("Trip"));
-        EXPECT_TRUE(l.codecRow[0]);
-        EXPECT_EQ(l.codecPath[0], QStringLiteral("codec\\a.exe"));
-        EXPECT_FALSE(l.codecRow[1]);
+        EXPECT_EQ(l.settings.defDir, QStringLiteral("Trip"));
+        EXPECT_TRUE(l.settings.codecRow(0));
+        EXPECT_EQ(l.settings.codecPath[0], QStringLiteral("codec\\a.exe"));
+        EXPECT_FALSE(l.settings.codecRow(1));
         EXPECT_FALSE(l.hasMovieTable);
     }
 }

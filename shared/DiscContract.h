@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DiscFolder.h"
+#include "MovieTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The files through which the editor hands a menu to the player: their names, their keys and
+// their records. The editor writes them into a project folder, the disc build completes the
+// folder, and the player reads them from the disc; both go through these functions, so each
+// name and key is spelled here and nowhere else.
+namespace Disc {
+
+// ---- Names on the disc ----------------------------------------------------------------------
+
+QString dataFolder();      // "data": the settings, tables, texts and pictures
+QString settingsFile();    // "Movie.ini" in the data folder
+QString movieTableFile();  // "movie2.dat" in the data folder
+QString autorunFile();     // "autorun.inf" at the disc root
+QString sourceNamesFile(); // "File.ini" at the project root (the editor's record)
+// The editor's exact record of the source files (UTF-8): CP932 cannot hold every name a file
+// on this computer may have, and the movie table keeps only the CP932 form.
+QString exactSourcesFile();
+QString partFile(int movie);                           // "data" + N + ".dat"
+QString infoTextFile(int movie);                       // "data" + N + ".txt"
+QString mainPicture(const QString& defDir, int movie); // DefDir + N + ".jpg"
+QString skinFolder();                                  // "Skin" (data\Skin on the disc)
+QString splashPicture();                               // "Main" in the skin folder
+QString filmPicture();                                 // "Film" in the skin folder
+QString skinTableFile();                               // "Skin.dat" of a skin set
+QString skinSavesFile();                               // "Save.dat" of a skin set
+QString autorunProgram();                              // "Orvo.exe", the "open" value
+QString playerProgram();                               // the player's file on this system
+QString playerModule();                                // its preview module beside it
+
+// ---- Movie.ini and autorun.inf --------------------------------------------------------------
+
+inline constexpr int Rows = 3; // codec rows and context-menu rows
+
+// One record of the menu settings: Movie.ini and autorun.inf together.
+struct MenuSettings {
+    QString menuTitle;          // "Title" of section "Title"
+    int fileNum = 1;            // "FileNum", as written
+    QString defDir;             // "DefDir": the project folder name, the main pictures' prefix
+    QString url;                // "url" of section "Setting"
+    QString codecName[Rows];    // "Codec" + k
+    QString codecPath[Rows];    // "CodecPath" + k
+    QString icon;               // "icon" of autorun.inf, relative to the disc root
+    QString shellCaption[Rows]; // "shell\" + k
+    QString shellCommand[Rows]; // "shell\" + k + "\command"
+
+    // "FileNum" within what the movie table holds (0 to 70).
+    int movieCount() const;
+    // Row k is in the file with both of its values.
+    bool codecRow(int k) const { return !codecName[k].isEmpty() && !codecPath[k].isEmpty(); }
+    bool shellRow(int k) const { return !shellCaption[k].isEmpty() && !shellCommand[k].isEmpty(); }
+};
+
+// Reads both files of the folder; missing files or keys give the defaults. The editor reads a
+// missing "DefDir" as empty, the player as "0" (its thumbnails are then "01.jpg" and so on).
+MenuSettings readSettings(const DiscFolder& folder, const QString& defDirDefault = {});
+
+// The writers report nothing, as the profile calls do; a caller that must know reads back.
+// Section "Title": "Title", "FileNum" and, when given, "DefDir".
+// The catalogue writes the count as the text its grid holds, unchanged.
+void writeTitleKeys(const DiscFolder& folder, const QString& title, const QString& fileNum,
+                    const QString* defDir = nullptr);
+void writeUrl(const DiscFolder& folder, const QString& url);
+void writeCodecRow(const DiscFolder& folder, int k, const QString& name, const QString& path);
+void writeAutorunOpen(const DiscFolder& folder);
+void writeIcon(const DiscFolder& folder, const QString& icon);
+void writeShellRow(const DiscFolder& folder, int k, const QString& caption, const QString& command);
+// "FileNum" and the "open" value as they are in the files now (-1 / empty when missing).
+int storedFileNum(const DiscFolder& folder);
+QString storedAutorunOpen(const DiscFolder& folder);
+
+// ---- File.ini and the exact source record ---------------------------------------------------
+
+// Section "FileName", key N := the name part of movie N's source file.
+void writeSourceName(const QString& projectFolder, int movie, const QString& name);
+QString readSourceName(const QString& projectFolder, int movie);
+
+// Source N of the list (index 0 = movie 1), kept exactly. False when the file could not be
+// written. Reading gives an empty list without the file.
+bool writeExactSources(const QString& projectFolder, const QStringList& sources);
+QStringList readExactSources(const QString& projectFolder);
+
+// ---- The movie table ------------------------------------------------------------------------
+
+// Records 0 .. count - 1 of movie2.dat: of a shorter table, the complete records; none when the
+// file is missing.
+QList<MovieRecord> readMovieTable(const DiscFolder& folder, int count = MovieTable::RecordCount);
+bool hasMovieTable(const DiscFolder& folder);
+bool writeMovieTable(const DiscFolder& folder, const QList<MovieRecord>& records);
+
+} // namespace Disc
