@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 extern "C" {
@@ -58,6 +59,8 @@ AVPixelFormat withoutJpegRange(AVPixelFormat format, bool& fullRange) {
 } // namespace
 
 struct FrameGrabber::Impl {
+    enum class Outcome { Stopped, Ended, Cancelled };
+
     QString path;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecFreer> codec;
@@ -65,31 +68,51 @@ struct FrameGrabber::Impl {
     std::unique_ptr<AVFrame, FrameFreer> kept{av_frame_alloc()};
     std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    std::unique_ptr<SwsContext, ScalerFreer> greyScaler;
+    std::function<bool()> cancelled;
     int stream = -1;
+    int nativeWidth = 0;
+    int nativeHeight = 0;
     double duration = 0.0;
+    AVDiscard skipFrame = AVDISCARD_DEFAULT; // what the decoder skips outside keyframe grabs
 
+    bool usable() const { return codec && frame && kept && packet; }
     const AVStream* video() const { return format->streams[stream]; }
+    int64_t startPts() const {
+        const AVStream* s = video();
+        return s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
+    }
 
     int64_t toPts(double seconds) const {
-        const AVStream* s = video();
-        const int64_t start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
-        return start + int64_t(std::floor(seconds / av_q2d(s->time_base) + 0.5));
+        if (!std::isfinite(seconds) || seconds < 0)
+            seconds = 0;
+        // Far past any movie's end, and still inside the 64-bit range.
+        seconds = std::min(seconds, 1e9);
+        return startPts() + int64_t(std::floor(seconds / av_q2d(video()->time_base) + 0.5));
+    }
+    double toSeconds(int64_t pts) const {
+        if (pts == AV_NOPTS_VALUE)
+            return 0.0;
+        return double(pts - startPts()) * av_q2d(video()->time_base);
     }
 
     bool seekTo(int64_t pts) {
         avcodec_flush_buffers(codec.get());
         return av_seek_frame(format.get(), stream, pts, AVSEEK_FLAG_BACKWARD) >= 0;
     }
+    void rewind() {
+        avformat_seek_file(format.get(), stream, INT64_MIN, startPts(), startPts(), 0);
+        avcodec_flush_buffers(codec.get());
+    }
 
-    // Decodes from the current place and keeps in `kept` the last frame that starts at or
-    // before `target` (or the first frame at all when every frame starts later). True when a
-    // frame was kept.
-    bool decodeTo(int64_t target) {
-        av_frame_unref(kept.get());
-        bool have = false;
+    // Decodes from the current place and hands every picture to `take`, which returns false
+    // to stop. A damaged packet is skipped, not the end.
+    template <class Take> Outcome decode(Take&& take) {
         bool draining = false;
         while (true) {
             if (!draining) {
+                if (cancelled && cancelled())
+                    return Outcome::Cancelled;
                 const int read = av_read_frame(format.get(), packet.get());
                 if (read < 0) {
                     draining = true;
@@ -107,26 +130,42 @@ struct FrameGrabber::Impl {
                 const int got = avcodec_receive_frame(codec.get(), frame.get());
                 if (got == AVERROR(EAGAIN))
                     break;
-                if (got < 0)
-                    return have; // the end of the stream, or a broken one
-                if (frame->width <= 0 || frame->height <= 0) {
+                if (got < 0) {
+                    if (draining || got == AVERROR_EOF)
+                        return Outcome::Ended;
+                    break;
+                }
+                if (frame->width <= 0 || frame->height <= 0 || !frame->data[0]) {
                     av_frame_unref(frame.get());
                     continue;
                 }
-                const int64_t pts = frame->best_effort_timestamp;
-                if (have && pts != AV_NOPTS_VALUE && pts > target) {
-                    av_frame_unref(frame.get());
-                    return true;
-                }
-                av_frame_unref(kept.get());
-                av_frame_move_ref(kept.get(), frame.get());
-                have = true;
+                const bool more = take(frame.get());
+                av_frame_unref(frame.get());
+                if (!more)
+                    return Outcome::Stopped;
             }
         }
     }
 
-    QImage toImage(const QSize& wanted) {
-        const AVFrame* f = kept.get();
+    // Keeps in `kept` the last frame that starts at or before `target` (or the first frame at
+    // all when every frame starts later). True when a frame was kept.
+    bool decodeTo(int64_t target, bool& wasCancelled) {
+        av_frame_unref(kept.get());
+        bool have = false;
+        const Outcome outcome = decode([&](AVFrame* f) {
+            const int64_t pts = f->best_effort_timestamp;
+            if (have && pts != AV_NOPTS_VALUE && pts > target)
+                return false;
+            av_frame_unref(kept.get());
+            av_frame_move_ref(kept.get(), f);
+            have = true;
+            return true;
+        });
+        wasCancelled = outcome == Outcome::Cancelled;
+        return have && !wasCancelled;
+    }
+
+    QImage toImage(const AVFrame* f, const QSize& wanted) {
         QSize size = wanted.isEmpty() ? QSize(f->width, f->height) : wanted;
         size = size.expandedTo({1, 1});
         bool fullRange = f->color_range == AVCOL_RANGE_JPEG;
@@ -148,12 +187,61 @@ struct FrameGrabber::Impl {
         sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
         return image;
     }
+
+    // Block means of the luma plane, read at every other pixel of every other row: enough to
+    // tell one scene from the next, and far cheaper than scaling the picture.
+    QImage toGrey(const AVFrame* f, const QSize& grid) {
+        QImage grey(grid, QImage::Format_Grayscale8);
+        if (grey.isNull())
+            return {};
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(f->format));
+        const bool planarLuma = desc && !(desc->flags & AV_PIX_FMT_FLAG_RGB) &&
+                                !(desc->flags & AV_PIX_FMT_FLAG_PAL) && desc->comp[0].plane == 0 &&
+                                desc->comp[0].depth == 8 && desc->comp[0].step == 1 &&
+                                f->width >= grid.width() && f->height >= grid.height();
+        if (!planarLuma) {
+            bool fullRange = false;
+            const AVPixelFormat source = withoutJpegRange(AVPixelFormat(f->format), fullRange);
+            greyScaler.reset(sws_getCachedContext(greyScaler.release(), f->width, f->height, source,
+                                                  grid.width(), grid.height(), AV_PIX_FMT_GRAY8,
+                                                  SWS_AREA, nullptr, nullptr, nullptr));
+            if (!greyScaler)
+                return {};
+            uint8_t* planes[4] = {grey.bits(), nullptr, nullptr, nullptr};
+            int strides[4] = {int(grey.bytesPerLine()), 0, 0, 0};
+            sws_scale(greyScaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
+            return grey;
+        }
+        for (int gy = 0; gy < grid.height(); ++gy) {
+            const int y0 = gy * f->height / grid.height();
+            const int y1 = std::max(y0 + 1, (gy + 1) * f->height / grid.height());
+            uchar* out = grey.scanLine(gy);
+            for (int gx = 0; gx < grid.width(); ++gx) {
+                const int x0 = gx * f->width / grid.width();
+                const int x1 = std::max(x0 + 1, (gx + 1) * f->width / grid.width());
+                unsigned sum = 0, count = 0;
+                for (int y = y0; y < y1; y += 2) {
+                    const uint8_t* row = f->data[0] + ptrdiff_t(y) * f->linesize[0];
+                    for (int x = x0; x < x1; x += 2) {
+                        sum += row[x];
+                        ++count;
+                    }
+                }
+                out[gx] = uchar(count ? sum / count : 0);
+            }
+        }
+        return grey;
+    }
 };
 
 FrameGrabber::FrameGrabber() : d(std::make_unique<Impl>()) {}
 FrameGrabber::~FrameGrabber() = default;
 
 bool FrameGrabber::open(const QString& path) {
+    return open(path, Options());
+}
+
+bool FrameGrabber::open(const QString& path, const Options& options) {
     close();
     const MediaInfo info = MediaProbe::probe(path);
     if (!info.isPlayableMovie())
@@ -173,24 +261,43 @@ bool FrameGrabber::open(const QString& path) {
         close();
         return false;
     }
+    const AVCodecParameters* parameters = raw->streams[d->stream]->codecpar;
     d->codec.reset(avcodec_alloc_context3(decoder));
-    if (!d->codec ||
-        avcodec_parameters_to_context(d->codec.get(), raw->streams[d->stream]->codecpar) < 0 ||
-        avcodec_open2(d->codec.get(), decoder, nullptr) < 0) {
+    if (!d->codec || avcodec_parameters_to_context(d->codec.get(), parameters) < 0) {
+        close();
+        return false;
+    }
+    int threads = options.threads;
+    // Measured: frame threads make a grab of SD MPEG-4 Part 2 several times slower.
+    if (threads <= 0 && parameters->codec_id == AV_CODEC_ID_MPEG4 && parameters->height <= 576)
+        threads = 1;
+    d->codec->thread_count = std::max(0, threads);
+    if (options.fast) {
+        d->codec->skip_loop_filter = AVDISCARD_ALL;
+        d->codec->flags2 |= AV_CODEC_FLAG2_FAST;
+        d->skipFrame = AVDISCARD_NONREF;
+        d->codec->skip_frame = d->skipFrame;
+    }
+    if (avcodec_open2(d->codec.get(), decoder, nullptr) < 0) {
         close();
         return false;
     }
     d->path = path;
     d->duration = info.duration;
+    d->nativeWidth = parameters->width;
+    d->nativeHeight = parameters->height;
     return true;
 }
 
 void FrameGrabber::close() {
     d->scaler.reset();
+    d->greyScaler.reset();
     d->codec.reset();
     d->format.reset();
     d->stream = -1;
     d->duration = 0.0;
+    d->nativeWidth = d->nativeHeight = 0;
+    d->skipFrame = AVDISCARD_DEFAULT;
     d->path.clear();
 }
 
@@ -204,27 +311,116 @@ double FrameGrabber::duration() const {
     return d->duration;
 }
 int FrameGrabber::width() const {
-    return isOpen() ? d->codec->width : 0;
+    return isOpen() ? d->nativeWidth : 0;
 }
 int FrameGrabber::height() const {
-    return isOpen() ? d->codec->height : 0;
+    return isOpen() ? d->nativeHeight : 0;
+}
+QString FrameGrabber::codecName() const {
+    return isOpen() ? QString::fromLatin1(d->codec->codec->name) : QString();
+}
+int FrameGrabber::threads() const {
+    return isOpen() ? d->codec->thread_count : 0;
+}
+
+void FrameGrabber::setCancelCheck(std::function<bool()> cancelled) {
+    d->cancelled = std::move(cancelled);
 }
 
 QImage FrameGrabber::grab(double seconds, const QSize& size) {
-    if (!isOpen() || !d->frame || !d->kept || !d->packet)
+    if (!isOpen() || !d->usable())
         return {};
-    if (!std::isfinite(seconds) || seconds < 0)
-        seconds = 0;
     const int64_t target = d->toPts(seconds);
-    bool have = d->seekTo(target) && d->decodeTo(target);
-    if (!have) {
+    bool cancelled = false;
+    bool have = d->seekTo(target) && d->decodeTo(target, cancelled);
+    if (!have && !cancelled) {
         // Past the last keyframe's reach, or a seek the file does not allow: read from the
         // start and keep the last frame before the target (the very last one at the end).
-        avformat_seek_file(d->format.get(), d->stream, INT64_MIN, 0, 0, 0);
-        avcodec_flush_buffers(d->codec.get());
-        have = d->decodeTo(target);
+        d->rewind();
+        have = d->decodeTo(target, cancelled);
     }
     if (!have)
         return {};
-    return d->toImage(size);
+    return d->toImage(d->kept.get(), size);
+}
+
+QImage FrameGrabber::grabKeyframe(double seconds, const QSize& size, double* shownAt) {
+    if (!isOpen() || !d->usable())
+        return {};
+    const int64_t target = d->toPts(seconds);
+    auto first = [&] {
+        av_frame_unref(d->kept.get());
+        bool have = false;
+        d->codec->skip_frame = AVDISCARD_NONKEY;
+        const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
+            av_frame_move_ref(d->kept.get(), f);
+            have = true;
+            return false;
+        });
+        d->codec->skip_frame = d->skipFrame;
+        avcodec_flush_buffers(d->codec.get());
+        return outcome == Impl::Outcome::Stopped && have;
+    };
+    bool have = d->seekTo(target) && first();
+    if (!have && !(d->cancelled && d->cancelled())) {
+        d->rewind();
+        have = first();
+    }
+    if (!have)
+        return {};
+    if (shownAt)
+        *shownAt = d->toSeconds(d->kept->best_effort_timestamp);
+    return d->toImage(d->kept.get(), size);
+}
+
+bool FrameGrabber::grabRange(const QList<double>& times, const QSize& size,
+                             const std::function<void(int, const QImage&)>& found) {
+    if (!isOpen() || !d->usable())
+        return false;
+    if (times.isEmpty())
+        return true;
+    QList<int64_t> targets;
+    for (double t : times)
+        targets << d->toPts(t);
+    auto run = [&](bool& cancelled) {
+        av_frame_unref(d->kept.get());
+        qsizetype next = 0;
+        bool have = false;
+        const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
+            const int64_t pts = f->best_effort_timestamp;
+            while (have && next < targets.size() && pts != AV_NOPTS_VALUE && pts > targets[next])
+                found(int(next++), d->toImage(d->kept.get(), size));
+            if (next >= targets.size())
+                return false;
+            av_frame_unref(d->kept.get());
+            av_frame_move_ref(d->kept.get(), f);
+            have = true;
+            return true;
+        });
+        cancelled = outcome == Impl::Outcome::Cancelled;
+        if (cancelled || !have)
+            return next;
+        while (next < targets.size())
+            found(int(next++), d->toImage(d->kept.get(), size));
+        return next;
+    };
+    bool cancelled = false;
+    qsizetype done = d->seekTo(targets.first()) ? run(cancelled) : 0;
+    if (done == 0 && !cancelled) {
+        d->rewind();
+        done = run(cancelled);
+    }
+    return !cancelled && done == targets.size();
+}
+
+bool FrameGrabber::scanLuma(const QSize& grid,
+                            const std::function<bool(double, const QImage&)>& frame) {
+    if (!isOpen() || !d->usable() || grid.isEmpty())
+        return false;
+    d->rewind();
+    const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
+        const QImage grey = d->toGrey(f, grid);
+        return grey.isNull() || frame(d->toSeconds(f->best_effort_timestamp), grey);
+    });
+    return outcome == Impl::Outcome::Ended;
 }

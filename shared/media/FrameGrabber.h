@@ -1,16 +1,27 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Pictures of single frames of one movie, through FFmpeg's libraries: open the file once, then
 // ask for the frame at any time. One grabber decodes on one thread at a time; make one per
-// worker to grab in parallel.
+// worker to grab in parallel. Opening probes the file: do it on a worker thread, not the GUI's.
 class FrameGrabber {
 public:
+    struct Options {
+        // Decoder threads: 0 lets FFmpeg choose, except for standard-definition MPEG-4 Part 2,
+        // whose frame threads make a grab slower than one thread does; 1 decodes on the
+        // caller's thread only.
+        int threads = 0;
+        // For scanning, not for pictures: skip the loop filter and frames nothing refers to.
+        bool fast = false;
+    };
+
     FrameGrabber();
     ~FrameGrabber();
     FrameGrabber(const FrameGrabber&) = delete;
@@ -18,6 +29,7 @@ public:
 
     // False, and closed, when the file is not a movie by MediaProbe's rule or cannot be decoded.
     bool open(const QString& path);
+    bool open(const QString& path, const Options& options);
     void close();
     bool isOpen() const;
     QString fileName() const;
@@ -25,11 +37,33 @@ public:
     double duration() const; // seconds
     int width() const;       // native picture size
     int height() const;
+    QString codecName() const; // FFmpeg's decoder name, e.g. "h264"
+    int threads() const;       // the decoder threads in use
+
+    // Asked between packets while decoding; when it says true the grab in progress stops and
+    // gives a null image (any thread may set what it reads).
+    void setCancelCheck(std::function<bool()> cancelled);
 
     // The frame shown at `seconds` (the last one starting at or before it), scaled to `size`
     // (the native size when empty). At or past the end: the last frame. A null image only when
-    // nothing is open or the file cannot be decoded at all.
+    // nothing is open, the grab was cancelled or the file cannot be decoded at all.
     QImage grab(double seconds, const QSize& size = {});
+
+    // The keyframe at or before `seconds`: cheap to decode, a stand-in until the exact frame is
+    // there. `shownAt` receives its time.
+    QImage grabKeyframe(double seconds, const QSize& size = {}, double* shownAt = nullptr);
+
+    // One forward decode for times in ascending order: `found(i, picture)` is called with the
+    // frame shown at times[i], in order, as the decode passes it (past the end: the last
+    // frame). False when cancelled or nothing could be decoded.
+    bool grabRange(const QList<double>& times, const QSize& size,
+                   const std::function<void(int index, const QImage& picture)>& found);
+
+    // Decodes the whole movie from the start and hands each frame's time and its brightness as
+    // a small grey picture of `grid` pixels (block means of the luma plane). `frame` returns
+    // false to stop. False when cancelled or stopped before the end.
+    bool scanLuma(const QSize& grid,
+                  const std::function<bool(double seconds, const QImage& grey)>& frame);
 
 private:
     struct Impl;
