@@ -1,3 +1,4 @@
+#include "AppStart.h"
 #include "EditorApp.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexel"));
+    AppStart::loadQtTranslations(app);
     std::setlocale(LC_NUMERIC, "C"); // the media engine needs the C numeric locale
     EditorApp editor(QCoreApplication::applicationDirPath());
     QObject::connect(&editor, &EditorApp::quitRequested, &app, &QApplication::quit,

@@ -1,3 +1,4 @@
+#include "AppStart.h"
 #include "Orvo.h"
 #include "ScreenSaver.h"
 
@@ -34,6 +35,7 @@ public:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    AppStart::loadQtTranslations(app);
     // The whole command line names a subfolder of the data folder.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     Orvo orvo(QCoreApplication::applicationDirPath(), commandLine, makeDesktopScreenSaverProbe());

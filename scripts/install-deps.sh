@@ -9,7 +9,7 @@ packages=(
     libmpv-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
     libgtest-dev libgmock-dev clang-format
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
-    xvfb xauth imagemagick fonts-noto-cjk locales
+    xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
