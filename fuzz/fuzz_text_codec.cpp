@@ -7,12 +7,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = FuzzSupport::bytes(data, size);
     const QString text = TextCodec::fromCp932(bytes);
 
-    // One UTF-16 character for each single byte or lead byte with its trail byte; ASCII
+    // One UTF-16 character for each single byte or lead byte with its second byte; ASCII
     // stays what it is.
     qsizetype chars = 0;
     for (qsizetype i = 0; i < bytes.size(); ++chars) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         const bool pair = TextCodec::isLeadByte(b) && i + 1 < bytes.size();
+        if (TextCodec::isLeadByte(b) && !pair)
+            break; // a lead byte at the end, without its second byte, reads as nothing
         FUZZ_CHECK(chars < text.size());
         if (b < 0x80)
             FUZZ_CHECK(text[chars] == QChar(b));

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 
@@ -38,25 +39,202 @@ iconv_t decoder() {
     return static_cast<iconv_t>(cd.get());
 }
 
-// The Windows table and glibc's CP932 table agree once these three are mapped.
-QString normalise(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-        case 0x301C:
-            c = QChar(0xFF5E);
-            break; // 〜 → ～
-        case 0x2212:
-            c = QChar(0xFF0D);
-            break; // − → －
-        case 0x2016:
-            c = QChar(0x2225);
-            break; // ‖ → ∥
-        default:
-            break;
+// What the Windows conversion writes where glibc's CP932 table says otherwise. A code below
+// 0x100 is one byte, else two. Sorted by character.
+struct Fit {
+    char32_t character;
+    quint16 code;
+};
+
+constexpr std::array<Fit, 88> kWindowsFit{{
+    // Best fit: characters without a code of their own. Also ¢ £ ¬ ‖ − 〜, which glibc
+    // writes the same way; listed so that this table alone says what the files receive.
+    {0x00A1, 0x21},
+    {0x00A2, 0x8191},
+    {0x00A3, 0x8192},
+    {0x00A5, 0x5C},
+    {0x00A6, 0x7C},
+    {0x00A9, 0x63},
+    {0x00AA, 0x61},
+    {0x00AB, 0x81E1},
+    {0x00AC, 0x81CA},
+    {0x00AD, 0x2D},
+    {0x00AE, 0x52},
+    {0x00AF, 0x8150},
+    {0x00B2, 0x32},
+    {0x00B3, 0x33},
+    {0x00B5, 0x83CA},
+    {0x00B7, 0x8145},
+    {0x00B8, 0x8143},
+    {0x00B9, 0x31},
+    {0x00BA, 0x6F},
+    {0x00BB, 0x81E2},
+    {0x00C0, 0x41},
+    {0x00C1, 0x41},
+    {0x00C2, 0x41},
+    {0x00C3, 0x41},
+    {0x00C4, 0x41},
+    {0x00C5, 0x41},
+    {0x00C6, 0x41},
+    {0x00C7, 0x43},
+    {0x00C8, 0x45},
+    {0x00C9, 0x45},
+    {0x00CA, 0x45},
+    {0x00CB, 0x45},
+    {0x00CC, 0x49},
+    {0x00CD, 0x49},
+    {0x00CE, 0x49},
+    {0x00CF, 0x49},
+    {0x00D0, 0x44},
+    {0x00D1, 0x4E},
+    {0x00D2, 0x4F},
+    {0x00D3, 0x4F},
+    {0x00D4, 0x4F},
+    {0x00D5, 0x4F},
+    {0x00D6, 0x4F},
+    {0x00D8, 0x4F},
+    {0x00D9, 0x55},
+    {0x00DA, 0x55},
+    {0x00DB, 0x55},
+    {0x00DC, 0x55},
+    {0x00DD, 0x59},
+    {0x00DE, 0x54},
+    {0x00DF, 0x73},
+    {0x00E0, 0x61},
+    {0x00E1, 0x61},
+    {0x00E2, 0x61},
+    {0x00E3, 0x61},
+    {0x00E4, 0x61},
+    {0x00E5, 0x61},
+    {0x00E6, 0x61},
+    {0x00E7, 0x63},
+    {0x00E8, 0x65},
+    {0x00E9, 0x65},
+    {0x00EA, 0x65},
+    {0x00EB, 0x65},
+    {0x00EC, 0x69},
+    {0x00ED, 0x69},
+    {0x00EE, 0x69},
+    {0x00EF, 0x69},
+    {0x00F0, 0x64},
+    {0x00F1, 0x6E},
+    {0x00F2, 0x6F},
+    {0x00F3, 0x6F},
+    {0x00F4, 0x6F},
+    {0x00F5, 0x6F},
+    {0x00F6, 0x6F},
+    {0x00F8, 0x6F},
+    {0x00F9, 0x75},
+    {0x00FA, 0x75},
+    {0x00FB, 0x75},
+    {0x00FC, 0x75},
+    {0x00FD, 0x79},
+    {0x00FE, 0x74},
+    {0x00FF, 0x79},
+    // glibc writes — as ― and ‾ as ~; Windows has no code for them.
+    {0x2014, '?'},
+    {0x2016, 0x8161},
+    {0x203E, '?'},
+    {0x2212, 0x817C},
+    {0x301C, 0x8160},
+    {0x3094, 0x8394},
+}};
+
+constexpr bool sortedByCharacter() {
+    return std::is_sorted(kWindowsFit.begin(), kWindowsFit.end(),
+                          [](const Fit& a, const Fit& b) { return a.character < b.character; });
+}
+static_assert(sortedByCharacter());
+
+const Fit* windowsFit(char32_t c) {
+    const auto it = std::lower_bound(kWindowsFit.begin(), kWindowsFit.end(), c,
+                                     [](const Fit& f, char32_t v) { return f.character < v; });
+    return (it != kWindowsFit.end() && it->character == c) ? &*it : nullptr;
+}
+
+// Single bytes glibc has no character for and Windows reads as these code points (and writes
+// back): 0x80, 0xA0, 0xFD, 0xFE, 0xFF.
+char32_t windowsSingle(unsigned char b) {
+    switch (b) {
+    case 0x80:
+        return 0x0080;
+    case 0xA0:
+        return 0xF8F0;
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+        return 0xF8F1 + (b - 0xFD);
+    default:
+        return 0;
+    }
+}
+
+int windowsSingleByte(char32_t c) {
+    if (c == 0x0080)
+        return 0x80;
+    if (c == 0xF8F0)
+        return 0xA0;
+    if (c >= 0xF8F1 && c <= 0xF8F3)
+        return static_cast<int>(0xFD + (c - 0xF8F1));
+    return -1;
+}
+
+constexpr char32_t kUnassigned = 0x30FB; // ・, what Windows reads for a code CP932 lacks
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+void appendCode(QByteArray& out, quint16 code) {
+    if (code > 0xFF)
+        out.append(static_cast<char>(code >> 8));
+    out.append(static_cast<char>(code & 0xFF));
+}
+
+// One character through glibc; false when it has no code (or, for some ignorable characters,
+// writes nothing at all).
+bool encodeWithIconv(iconv_t cd, char32_t cp, QByteArray& out) {
+    if (cd == nullptr)
+        return false;
+    char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
+                  static_cast<char>((cp >> 16) & 0xFF), static_cast<char>((cp >> 24) & 0xFF)};
+    char buf[8];
+    char* inPtr = in;
+    size_t inLeft = sizeof in;
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+        outPtr == buf)
+        return false;
+    out.append(buf, outPtr - buf);
+    return true;
+}
+
+QByteArray encode(const QString& text) {
+    if (isAscii(text))
+        return text.toLatin1();
+    const iconv_t cd = encoder();
+    const QList<uint> ucs = text.toUcs4();
+    QByteArray out;
+    out.reserve(ucs.size() * 2);
+    for (uint cp : ucs) {
+        const auto c = static_cast<char32_t>(cp);
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+        } else if (const Fit* fit = windowsFit(c)) {
+            appendCode(out, fit->code);
+        } else if (const int single = windowsSingleByte(c); single >= 0) {
+            out.append(static_cast<char>(single));
+        } else if (!encodeWithIconv(cd, c, out)) {
+            out.append('?');
         }
     }
     return out;
+}
+
+void appendChar(QString& out, char32_t c) {
+    out.append(QString::fromUcs4(&c, 1));
 }
 
 } // namespace
@@ -65,42 +243,10 @@ bool isLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-QByteArray toCp932(const QString& text, bool* lossless) {
-    if (lossless != nullptr)
-        *lossless = true;
-    if (text.isEmpty())
-        return {};
-    const iconv_t cd = encoder();
-    const QString norm = normalise(text);
-    const QList<uint> ucs = norm.toUcs4();
-    QByteArray out;
-    out.reserve(ucs.size() * 2);
-    for (uint cp : ucs) {
-        char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
-                      static_cast<char>((cp >> 16) & 0xFF), static_cast<char>((cp >> 24) & 0xFF)};
-        char buf[8];
-        char* inPtr = in;
-        size_t inLeft = sizeof in;
-        char* outPtr = buf;
-        size_t outLeft = sizeof buf;
-        bool ok = false;
-        if (cd != nullptr) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
-                 inLeft == 0;
-        } else if (cp < 0x80) {
-            buf[0] = static_cast<char>(cp);
-            outPtr = buf + 1;
-            ok = true;
-        }
-        if (ok) {
-            out.append(buf, outPtr - buf);
-        } else {
-            out.append('?');
-            if (lossless != nullptr)
-                *lossless = false;
-        }
-    }
+QByteArray toCp932(const QString& text, bool* comesBack) {
+    QByteArray out = encode(text);
+    if (comesBack != nullptr)
+        *comesBack = fromCp932(out) == text;
     return out;
 }
 
@@ -112,43 +258,59 @@ QString fromCp932(const QByteArray& bytes) {
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(bytes);
     const iconv_t cd = decoder();
-    if (cd == nullptr)
-        return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
     while (p < end) {
-        // One character at a time, so that a byte CP932 has no character for becomes one
-        // replacement character and the rest of the text is still read.
         const auto b = static_cast<unsigned char>(*p);
-        size_t len = (isLeadByte(b) && p + 1 < end) ? 2 : 1;
+        if (b < 0x80) {
+            out.append(QLatin1Char(static_cast<char>(b)));
+            ++p;
+            continue;
+        }
+        if (const char32_t single = windowsSingle(b); single != 0) {
+            appendChar(out, single);
+            ++p;
+            continue;
+        }
+        const bool lead = isLeadByte(b);
+        if (lead && p + 1 == end)
+            break; // a lead byte without its second byte: Windows reads nothing for it
+        // One character at a time, so that a code CP932 does not assign becomes one "・"
+        // and the rest of the text is still read.
+        const size_t len = lead ? 2 : 1;
         char* inPtr = const_cast<char*>(p);
         size_t inLeft = len;
         char buf[8];
         char* outPtr = buf;
         size_t outLeft = sizeof buf;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-            inLeft != 0) {
-            out.append(QChar(QChar::ReplacementCharacter));
-        } else {
+        bool ok = false;
+        if (cd != nullptr) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+                 inLeft == 0 && outPtr != buf;
+        }
+        if (ok)
             out.append(
                 QString::fromUtf16(reinterpret_cast<const char16_t*>(buf), (outPtr - buf) / 2));
-        }
+        else
+            appendChar(out, kUnassigned);
         p += len;
     }
     return out;
 }
 
+QString asStored(const QString& text) {
+    return fromCp932(encode(text));
+}
+
 qsizetype cp932Length(const QString& text) {
-    return toCp932(text).size();
+    return encode(text).size();
 }
 
 bool fitsCp932(const QString& text) {
-    bool lossless = true;
-    toCp932(text, &lossless);
-    return lossless;
+    return asStored(text) == text;
 }
 
 QByteArray truncateCp932(const QByteArray& bytes, qsizetype maxBytes) {
