@@ -38,4 +38,8 @@ QList<PartRecord> readFile(const QString& path) {
     return decode(f.read(PartCount * (2 * (2 + 0xFFFF) + 4)));
 }
 
+AtomicFile::Result writeFile(const QString& path, const QList<PartRecord>& parts) {
+    return AtomicFile::write(path, encode(parts));
+}
+
 } // namespace PartFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,5 +28,9 @@ QList<PartRecord> decode(const QByteArray& data);
 
 // Reads the file (empty list when it cannot be read).
 QList<PartRecord> readFile(const QString& path);
+
+// Writes exactly the five records (a file left by an older, longer write keeps no tail) through
+// a temporary file, so a failed write leaves the file that was there.
+AtomicFile::Result writeFile(const QString& path, const QList<PartRecord>& parts);
 
 } // namespace PartFile

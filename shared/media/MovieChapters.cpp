@@ -1,0 +1,62 @@
+#include "MovieChapters.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+
+} // namespace
+
+namespace MovieChapters {
+
+QList<MovieChapter> read(const QString& path) {
+    QList<MovieChapter> out;
+    if (!QFileInfo(path).isFile())
+        return out;
+    AVFormatContext* raw = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
+        return out;
+    const FormatPtr format(raw);
+    for (unsigned i = 0; i < format->nb_chapters; ++i) {
+        const AVChapter* chapter = format->chapters[i];
+        if (!chapter || chapter->start == AV_NOPTS_VALUE || chapter->time_base.den == 0)
+            continue;
+        MovieChapter mark;
+        mark.start = std::max(0.0, double(chapter->start) * av_q2d(chapter->time_base));
+        if (const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0))
+            mark.title = QString::fromUtf8(title->value).trimmed();
+        out.append(mark);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const MovieChapter& a, const MovieChapter& b) {
+        return a.start < b.start;
+    });
+    return out;
+}
+
+QList<MovieChapter> pick(const QList<MovieChapter>& chapters, int count) {
+    const qsizetype n = chapters.size();
+    if (count <= 0)
+        return {};
+    if (n <= count)
+        return chapters;
+    QList<MovieChapter> out;
+    for (qsizetype i = 0; i < count; ++i)
+        out.append(chapters[i * n / count]);
+    return out;
+}
+
+} // namespace MovieChapters
