@@ -61,8 +61,8 @@ void checkReads(const QString& file, const QString& sec, const QString& key) {
 }
 
 void checkIniFile(const QString& file, const QByteArray& original) {
-    const QString sec = kSections[0];
-    const QString key = kKeys[0];
+    const QString& sec = kSections[0];
+    const QString& key = kKeys[0];
     clsIniFile ini;
     ini.setPathIniFile(file);
     ini.setSection(sec);
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A file with an odd byte or a lone surrogate in UTF-16 is the only one a write may refuse.
     const bool unicode16 = original.startsWith("\xFF\xFE") || original.startsWith("\xFE\xFF");
-    const QString sec = kSections[0];
-    const QString key = kKeys[0];
+    const QString& sec = kSections[0];
+    const QString& key = kKeys[0];
     const QString value = QStringLiteral("v42");
     QList<QString> before = snapshot(file);
 

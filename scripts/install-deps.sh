@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpv-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-    libgtest-dev libgmock-dev clang-format
+    libgtest-dev libgmock-dev clang-format clang-tidy
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
 )

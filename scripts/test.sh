@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test with ctest, then
+# Installs what is missing, builds with warnings as errors, runs clang-tidy and every test with
+# ctest, then
 # builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,6 +8,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 scripts/build.sh release
+scripts/tidy.sh build/release
 ctest --preset release -j "$jobs"
 
 scripts/build.sh sanitize

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The files through which the editor hands a menu to the player: their names, their keys and
 // their records. The editor writes them into a project folder, the disc build completes the
 // folder, and the player reads them from the disc; both go through these functions, so each
@@ -41,15 +43,15 @@ inline constexpr int Rows = 3; // codec rows and context-menu rows
 
 // One record of the menu settings: Movie.ini and autorun.inf together.
 struct MenuSettings {
-    QString menuTitle;          // "Title" of section "Title"
-    int fileNum = 1;            // "FileNum", as written
-    QString defDir;             // "DefDir": the project folder name, the main pictures' prefix
-    QString url;                // "url" of section "Setting"
-    QString codecName[Rows];    // "Codec" + k
-    QString codecPath[Rows];    // "CodecPath" + k
-    QString icon;               // "icon" of autorun.inf, relative to the disc root
-    QString shellCaption[Rows]; // "shell\" + k
-    QString shellCommand[Rows]; // "shell\" + k + "\command"
+    QString menuTitle; // "Title" of section "Title"
+    int fileNum = 1;   // "FileNum", as written
+    QString defDir;    // "DefDir": the project folder name, the main pictures' prefix
+    QString url;       // "url" of section "Setting"
+    std::array<QString, Rows> codecName;    // "Codec" + k
+    std::array<QString, Rows> codecPath;    // "CodecPath" + k
+    QString icon;                           // "icon" of autorun.inf, relative to the disc root
+    std::array<QString, Rows> shellCaption; // "shell\" + k
+    std::array<QString, Rows> shellCommand; // "shell\" + k + "\command"
 
     // "FileNum" within what the movie table holds (0 to 70).
     int movieCount() const;

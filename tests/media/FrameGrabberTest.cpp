@@ -119,7 +119,8 @@ TEST(FrameGrabber, SoftwareRendererShowsTheColoursOfTheFile) {
     // on average (a wrong range or matrix moves them), nearly the same pixels (scalers differ
     // at edges), and nothing drawn over it by the player itself.
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     player->setFileName(TestMedia::path(TestMedia::Mp4_4x3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->openState() == MediaPlayer::Open; }, 10000));
     player->setCurrentPosition(1.0);

@@ -41,7 +41,8 @@ class DrawsClip : public testing::TestWithParam<QString> {};
 
 TEST_P(DrawsClip, DrawsARealFrame) {
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     player->setFileName(TestMedia::path(GetParam()));
     ASSERT_TRUE(waitForPicture(widget)) << GetParam().toStdString();
     const QImage frame = widget.grabFrame();
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, DrawsClip,
 
 TEST(VideoWidget, FollowsSeeksAndResizes) {
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     player->setFileName(TestMedia::path(TestMedia::Mp4_4x3));
     ASSERT_TRUE(waitForPicture(widget));
     const QImage first = widget.grabFrame();
@@ -86,7 +88,8 @@ TEST(VideoWidget, FollowsSeeksAndResizes) {
 
 TEST(VideoWidget, ProgramsDrawOverTheVideo) {
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     widget.setOverlayPainter(
         [](QPainter& painter, const QRect&) { painter.fillRect(0, 0, 20, 20, Qt::magenta); });
     player->setFileName(TestMedia::path(TestMedia::Mp4_4x3));
@@ -98,7 +101,8 @@ TEST(VideoWidget, ProgramsDrawOverTheVideo) {
 
 TEST(VideoWidget, OwnControlsAppearOverThePicture) {
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     player->setFileName(TestMedia::path(TestMedia::Mp4_4x3));
     ASSERT_TRUE(waitForPicture(widget));
     QTest::qWait(200);
@@ -120,7 +124,8 @@ TEST(VideoWidget, OwnControlsAppearOverThePicture) {
 
 TEST(VideoWidget, PointerAndClicksFeedThePlayer) {
     ShownPlayer shown;
-    auto& [player, widget] = shown;
+    auto& player = shown.player;
+    auto& widget = shown.widget;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy moves(player.get(), &MediaPlayer::pointerMoved);
     QSignalSpy clicks(player.get(), &MediaPlayer::clicked);
