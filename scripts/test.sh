@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs clang-tidy and every test with
-# ctest, then
-# builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the tests there.
+# ctest, then builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the tests
+# there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
