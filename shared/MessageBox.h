@@ -7,7 +7,7 @@ class QWidget;
 // Every message the programs show goes through this interface, so that tests can answer
 // the questions and read what was said.
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
-enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 struct MessageRequest {

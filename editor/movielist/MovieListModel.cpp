@@ -2,53 +2,24 @@
 
 #include "FileUtil.h"
 #include "MessageBox.h"
+#include "TextCodec.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <numeric>
 
 namespace {
 
 constexpr int ColumnWidths[MovieListModel::ColumnCount] = {250,  3500, 1000, 800, 3500,
                                                            3000, 0,    0,    0,   0};
 
-const QString FullWidthX = QStringLiteral("\uFF58"); // ｘ
 const QString CrLf = QStringLiteral("\r\n");
-
-bool readsAsNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    if (value)
-        *value = v;
-    return true;
-}
-
-// Generic comparison of the grid's sort: numbers by value and before text, text by letters.
-bool genericLess(const QString& a, const QString& b) {
-    double x = 0, y = 0;
-    const bool na = readsAsNumber(a, &x);
-    const bool nb = readsAsNumber(b, &y);
-    if (na && nb)
-        return x < y;
-    if (na != nb)
-        return na;
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
 
 } // namespace
 
@@ -66,8 +37,7 @@ private:
 };
 
 MovieListModel::MovieListModel(QObject* parent) : QAbstractTableModel(parent) {
-    m_rows = {RowCells(ColumnCount), RowCells(ColumnCount)};
-    m_marks = {false, false};
+    m_list.reset(1);
     m_message = startMessage();
     SetupMovieGrid();
 }
@@ -99,37 +69,40 @@ QString MovieListModel::startMessage() {
 }
 
 QString MovieListModel::text(int row, int col) const {
-    if (row < 0 || row >= m_rows.size() || col < 0 || col >= ColumnCount)
+    if (col < 0 || col >= ColumnCount)
         return {};
-    return m_rows[row][col];
+    if (row == 0)
+        return heading(col);
+    if (!validRow(row))
+        return {};
+    if (col == ColNumber)
+        return QString::number(row);
+    return m_list.row(row).cell(col);
 }
 
 void MovieListModel::setText(int row, int col, const QString& text) {
-    if (row < 0 || row >= m_rows.size() || col < 0 || col >= ColumnCount)
+    if (!validRow(row) || col <= ColNumber || col >= ColumnCount)
         return;
-    if (m_rows[row][col] == text)
-        return;
-    m_rows[row][col] = text;
-    cellChanged(row, col);
+    MovieRow& movie = m_list.row(row);
+    const MovieRow before = movie;
+    movie.setCell(col, text);
+    if (movie != before)
+        cellChanged(row, col);
 }
 
 bool MovieListModel::isMarked(int row) const {
-    return validRow(row) && m_marks[row];
+    return validRow(row) && m_list.row(row).marked;
 }
 
 void MovieListModel::setMarked(int row, bool marked) {
-    if (!validRow(row) || m_marks[row] == marked)
+    if (!validRow(row) || m_list.row(row).marked == marked)
         return;
-    m_marks[row] = marked;
+    m_list.row(row).marked = marked;
     rowChanged(row);
 }
 
 QList<int> MovieListModel::markedRows() const {
-    QList<int> out;
-    for (int i = 1; i <= dataRowCount(); ++i)
-        if (m_marks[i])
-            out.append(i);
-    return out;
+    return m_list.markedRows();
 }
 
 void MovieListModel::setMultiSelect(bool on) {
@@ -153,12 +126,8 @@ void MovieListModel::endBatch() {
 }
 
 void MovieListModel::cellChanged(int row, int col) {
-    if (m_batch > 0)
+    if (m_batch > 0 || row < 1)
         return;
-    if (row == 0) {
-        emit headerDataChanged(Qt::Horizontal, col, col);
-        return;
-    }
     const QModelIndex i = index(row - 1, col);
     emit dataChanged(i, i);
 }
@@ -183,9 +152,39 @@ void MovieListModel::setTitleBox(const QString& text) {
         return;
     m_titleBox = text;
     emit titleBoxChanged(text);
+    refreshTitleWarning();
+}
+
+void MovieListModel::setTitleBoxText(const QString& text) {
+    m_titleBox = text;
+    refreshTitleWarning();
+}
+
+void MovieListModel::setEditorText(const QString& text) {
+    m_editorText = text;
+    refreshTitleWarning();
+}
+
+QString MovieListModel::storedFormWarning(const QString& what, const QString& text) {
+    if (TextCodec::fitsCp932(text))
+        return {};
+    const QString stored = TextCodec::fromCp932(TextCodec::toCp932(text));
+    return QStringLiteral("%1「%2」は「%3」として保存されます。").arg(what, text, stored);
+}
+
+// The title being typed is the editor's text while the editor is open on a title, else the
+// title box's.
+void MovieListModel::refreshTitleWarning() {
+    const QString typed = m_editorVisible && m_editCol == ColTitle ? m_editorText : m_titleBox;
+    const QString warning = storedFormWarning(QStringLiteral("タイトル"), typed);
+    if (warning == m_titleWarning)
+        return;
+    m_titleWarning = warning;
+    emit titleWarningChanged(warning);
 }
 
 void MovieListModel::setMessageText(const QString& text) {
+    m_messageFromDrop = false;
     if (m_message == text)
         return;
     m_message = text;
@@ -207,24 +206,14 @@ void MovieListModel::syncTitleBox() {
 }
 
 void MovieListModel::SetupMovieGrid() {
-    for (int c = 0; c < ColumnCount; ++c)
-        setText(0, c, heading(c));
     m_currentRow = 1;
     m_currentCol = 1;
     moveCursor(dataRowCount() >= 1 ? 1 : 0, m_col);
 }
 
-void MovieListModel::emptyGrid() {
-    for (int r = 0; r < m_rows.size(); ++r) {
-        m_rows[r].fill(QString());
-        m_marks[r] = false;
-    }
-}
-
 void MovieListModel::clear() {
     Batch batch(*this);
-    m_rows = {RowCells(ColumnCount), RowCells(ColumnCount)};
-    m_marks = {false, false};
+    m_list.reset(1);
     m_editorVisible = false;
     m_editorText.clear();
     m_chooserVisible = false;
@@ -247,6 +236,7 @@ void MovieListModel::hideEditor() {
         return;
     m_editorVisible = false;
     emit editorChanged();
+    refreshTitleWarning();
 }
 
 void MovieListModel::leaveCell() {
@@ -300,8 +290,12 @@ void MovieListModel::enterCell(int row, int col) {
 }
 
 void MovieListModel::click() {
-    if (validRow(m_row))
-        setMarked(m_row, !m_marks[m_row]);
+    if (!validRow(m_row))
+        return;
+    setMarked(m_row, !isMarked(m_row));
+    // A click on the disc path cell whose chooser has closed opens it again.
+    if (m_col == ColDisc && !m_chooserVisible && !m_editorVisible)
+        openChooser();
 }
 
 void MovieListModel::doubleClick() {
@@ -321,6 +315,7 @@ void MovieListModel::startEditing(const QString& typed) {
     m_editCol = m_col;
     m_editorVisible = true;
     emit editorChanged();
+    refreshTitleWarning();
 }
 
 void MovieListModel::cancelEditing() {
@@ -352,12 +347,7 @@ void MovieListModel::editorDown() {
 
 void MovieListModel::openChooser() {
     const QString name = FileUtil::GetFileName(text(m_rowSel, ColDisc));
-    m_chooserItems.clear();
-    for (int i = 1; i <= m_movieCount && i <= dataRowCount(); ++i) {
-        const QString candidate = FileUtil::GetFileDir(text(i, ColDisc)) + name;
-        if (!candidate.isEmpty() && !m_chooserItems.contains(candidate))
-            m_chooserItems.append(candidate);
-    }
+    m_chooserItems = m_list.discPathChoices(name, m_movieCount);
     m_chooserText = text(m_row, m_col);
     m_chooserVisible = true;
     emit chooserChanged();
@@ -393,27 +383,6 @@ QString MovieListModel::sidePanelCaption() const {
     return m_sidePanelOpen ? QStringLiteral("▽") : QStringLiteral("△");
 }
 
-void MovieListModel::renumber() {
-    for (int i = 1; i <= dataRowCount(); ++i)
-        m_rows[i][ColNumber] = QString::number(i);
-}
-
-void MovieListModel::swapRows(int a, int b) {
-    std::swap(m_rows[a], m_rows[b]);
-}
-
-void MovieListModel::insertEmptyRow(int at) {
-    RowCells row(ColumnCount);
-    row[ColNumber] = QStringLiteral(" ");
-    m_rows.insert(at, row);
-    m_marks.insert(at, false);
-}
-
-void MovieListModel::removeRow(int row) {
-    m_rows.removeAt(row);
-    m_marks.removeAt(row);
-}
-
 void MovieListModel::rowBar(int index) {
     commitPendingEdits();
     Batch batch(*this);
@@ -445,7 +414,6 @@ void MovieListModel::rowBar(int index) {
     default:
         break;
     }
-    renumber();
     if (!early) {
         const int s = m_rowBarS;
         if (s >= 1 && s <= dataRowCount() - 1) {
@@ -460,40 +428,21 @@ void MovieListModel::rowBar(int index) {
 }
 
 bool MovieListModel::moveUp() {
-    for (int i = 1; i <= dataRowCount(); ++i) {
-        if (!m_marks[i])
-            continue;
-        if (i == 1)
-            return true;
-        m_marks[i] = false;
-        swapRows(i, i - 1);
-        m_marks[i - 1] = true;
-        if (!m_multiSelect) {
-            m_currentRow = i - 1;
-            moveCursor(i - 1, m_col); // the cursor stays on the mark it moved
-            return true;
-        }
+    const MovieList::Move move = m_list.moveMarkedUp(m_multiSelect);
+    if (move.movedTo > 0) {
+        m_currentRow = move.movedTo;
+        moveCursor(move.movedTo, m_col); // the cursor stays on the mark it moved
     }
-    return false;
+    return move.stopped;
 }
 
 bool MovieListModel::moveDown() {
-    const int n = dataRowCount();
-    for (int i = n; i >= 1; --i) {
-        if (!m_marks[i])
-            continue;
-        if (i == n)
-            return true;
-        swapRows(i, i + 1);
-        m_marks[i] = false;
-        m_marks[i + 1] = true;
-        if (!m_multiSelect) {
-            m_currentRow = i + 1;
-            moveCursor(i + 1, m_col);
-            return true;
-        }
+    const MovieList::Move move = m_list.moveMarkedDown(m_multiSelect);
+    if (move.movedTo > 0) {
+        m_currentRow = move.movedTo;
+        moveCursor(move.movedTo, m_col);
     }
-    return false;
+    return move.stopped;
 }
 
 void MovieListModel::deleteMarked() {
@@ -501,29 +450,17 @@ void MovieListModel::deleteMarked() {
                        QStringLiteral("行の削除確認"), MsgIcon::Question,
                        MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    const int rounds = dataRowCount();
-    int i = 1;
-    for (int round = 0; round < rounds; ++round) {
-        if (i > dataRowCount())
-            break;
-        if (!m_marks[i]) {
-            ++i;
-            continue;
-        }
-        if (dataRowCount() == 1) {
-            emptyGrid();
-            SetupMovieGrid();
-            continue;
-        }
-        removeRow(i);
+    const bool emptied = m_list.removeMarked([this](int left) {
         setMovieCount(m_movieCount - 1);
-        if (m_row > dataRowCount())
-            moveCursor(dataRowCount(), m_col);
+        if (m_row > left)
+            moveCursor(left, m_col);
         if (m_rowBarS > m_movieCount) {
             --m_rowBarS;
             setTitleBox(text(m_row, m_col));
         }
-    }
+    });
+    if (emptied)
+        SetupMovieGrid();
 }
 
 void MovieListModel::insertRow() {
@@ -536,37 +473,22 @@ void MovieListModel::insertRow() {
     if (Messages::show(m_dialogParent, QStringLiteral("挿入"), QStringLiteral("行の挿入確認"),
                        MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    insertEmptyRow(std::min(m_row + 1, dataRowCount() + 1));
+    m_list.insertBlank(m_row + 1);
     setMovieCount(m_movieCount + 1);
 }
 
 void MovieListModel::sortByTitle() {
     moveCursor(m_row, ColTitle);
-    const int n = dataRowCount();
-    QList<int> order(n);
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return genericLess(m_rows[a][ColTitle], m_rows[b][ColTitle]);
-    });
-    QList<RowCells> rows{m_rows[0]};
-    QList<bool> marks{false};
-    for (int i : order) {
-        rows.append(m_rows[i]);
-        marks.append(m_marks[i]);
-    }
-    m_rows = rows;
-    m_marks = marks;
+    m_list.sortByTitle();
     moveCursor(m_row, ColTitle);
     const QList<int> marked = markedRows();
-    m_rowBarS = marked.isEmpty() ? n + 1 : marked.first();
+    m_rowBarS = marked.isEmpty() ? dataRowCount() + 1 : marked.first();
     emit scrollToTop();
 }
 
 void MovieListModel::markAll() {
-    if (!m_multiSelect)
-        return;
-    for (int i = 1; i <= dataRowCount(); ++i)
-        m_marks[i] = true;
+    if (m_multiSelect)
+        m_list.setAllMarks(true);
 }
 
 void MovieListModel::toggleSidePanel() {
@@ -611,20 +533,11 @@ QString MovieListModel::refusalReason(MediaInfo::Verdict verdict) {
     return QStringLiteral("動画ファイルではありません");
 }
 
-QString MovieListModel::durationText(double seconds) {
-    if (!std::isfinite(seconds))
-        return QStringLiteral("0");
-    return QString::number(seconds, 'g', 15);
-}
-
-QString MovieListModel::singleText(float seconds) {
-    if (!std::isfinite(seconds) || seconds == 0.0f)
-        return QStringLiteral("0");
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return QString::number(double(seconds), 'g', 7);
-    return QString::fromLatin1(buf, res.ptr - buf);
+QString MovieListModel::refusalReason(const MediaInfo& file) {
+    const QFileInfo info(file.path);
+    if (!file.isPlayableMovie() && info.isFile() && info.size() == 0)
+        return QStringLiteral("空のファイルです");
+    return refusalReason(file.verdict);
 }
 
 int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
@@ -634,6 +547,7 @@ int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
         m_row = 1;
     QString longName;
     QStringList refused;
+    QStringList changed;
     QStringList leftOut;
     int added = 0;
     for (const MediaInfo& file : files) {
@@ -643,11 +557,10 @@ int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
         const QString name = FileUtil::GetFileName(path);
         if (!file.isPlayableMovie()) {
             refused.append(QStringLiteral("「%1」は追加しませんでした（%2）。")
-                               .arg(name.isEmpty() ? path : name, refusalReason(file.verdict)));
+                               .arg(name.isEmpty() ? path : name, refusalReason(file)));
             continue;
         }
-        const bool reuse =
-            dataRowCount() == 1 && text(1, ColTitle).isEmpty() && text(1, ColSize).isEmpty();
+        const bool reuse = m_list.isSingleBlankRow();
         if (!reuse && dataRowCount() >= MovieTable::MaxMovies) {
             leftOut.append(name);
             continue;
@@ -656,18 +569,22 @@ int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
             longName = QString::number(m_row) + QStringLiteral("番のファイル名") + name +
                        QStringLiteral("が長すぎます。") + QString::number(name.size()) +
                        QStringLiteral("文字");
+        const QString stored =
+            storedFormWarning(QStringLiteral("タイトルとディスク上のパス"), name);
+        if (!stored.isEmpty())
+            changed.append(stored);
         if (!reuse) {
-            insertEmptyRow(std::clamp(m_row, 1, dataRowCount() + 1));
+            m_list.insertBlank(std::clamp(m_row, 1, dataRowCount() + 1));
             setMovieCount(m_movieCount + 1);
         }
         const int r = std::clamp(m_row, 1, dataRowCount());
-        RowCells& cells = m_rows[r];
-        cells[ColTitle] = name;
+        MovieRow& movie = m_list.row(r);
+        movie.title = name;
         moveCursor(r, ColTitle);
-        cells[ColTime] = durationText(file.duration);
-        cells[ColSize] = QString::number(file.width) + FullWidthX + QString::number(file.height);
-        cells[ColDisc] = name;
-        cells[ColSource] = path;
+        movie.duration = file.duration;
+        movie.size = QSize(file.width, file.height);
+        movie.discPath = name;
+        movie.source = path;
         ++added;
     }
     if (validRow(m_rowSel)) {
@@ -676,11 +593,12 @@ int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
     }
     if (validRow(m_row))
         setTitleBox(text(m_row, ColTitle));
-    renumber();
 
+    // The message box tells about this drop only: the lines an earlier drop left go.
     QStringList lines;
     if (!longName.isEmpty())
         lines.append(longName);
+    lines += changed;
     lines += refused;
     if (!leftOut.isEmpty()) {
         lines.append(QStringLiteral("登録できる動画は%1個までです。次のファイルは追加しません"
@@ -688,8 +606,12 @@ int MovieListModel::dropFiles(const QList<MediaInfo>& files) {
                          .arg(MovieTable::MaxMovies));
         lines += leftOut;
     }
-    if (!lines.isEmpty())
+    if (!lines.isEmpty() || m_messageFromDrop) {
         setMessageText(lines.join(CrLf));
+        m_messageFromDrop = !lines.isEmpty();
+    }
+    if (!lines.isEmpty())
+        emit dropReported();
     return added;
 }
 
@@ -699,64 +621,32 @@ QStringList MovieListModel::loadRecords(const QList<MovieRecord>& records, int m
     Batch batch(*this);
     clear();
     const int count = std::clamp(movieCount, 0, MovieTable::MaxMovies);
-    m_rows = QList<RowCells>(count + 1, RowCells(ColumnCount));
-    m_marks = QList<bool>(count + 1, false);
+    m_list.load(records, count);
     SetupMovieGrid();
     setMovieCount(count);
-    QStringList sources;
     if (records.isEmpty())
-        return sources;
-    for (int i = 1; i <= count; ++i) {
-        RowCells& cells = m_rows[i];
-        cells[ColNumber] = QString::number(i);
-        if (i < records.size()) {
-            const MovieRecord& r = records[i];
-            cells[ColTitle] = r.title;
-            cells[ColTime] = singleText(r.time);
-            cells[ColSize] = r.size;
-            cells[ColDisc] = r.discPath;
-            cells[ColSource] = r.source;
-        }
-        sources.append(cells[ColSource]);
-    }
+        return {};
     m_currentRow = 1;
     setTitleBox(text(1, ColTitle));
     moveCursor(count, ColTitle);
-    return sources;
+    return m_list.sourceFiles(count);
 }
 
 QList<MovieRecord> MovieListModel::records() const {
-    QList<MovieRecord> out{MovieRecord{}};
-    for (int i = 1; i <= dataRowCount(); ++i) {
-        MovieRecord r;
-        r.title = text(i, ColTitle);
-        double seconds = 0;
-        if (readsAsNumber(text(i, ColTime), &seconds) && std::fabs(seconds) <= FLT_MAX)
-            r.time = float(seconds);
-        r.size = text(i, ColSize);
-        r.discPath = text(i, ColDisc);
-        r.source = text(i, ColSource);
-        out.append(r);
-    }
-    return out;
+    return m_list.records();
 }
 
 QStringList MovieListModel::sourceFiles() const {
-    QStringList out;
-    for (int i = 1; i <= m_movieCount && i <= dataRowCount(); ++i)
-        out.append(text(i, ColSource));
-    return out;
+    return m_list.sourceFiles(m_movieCount);
 }
 
 void MovieListModel::editMarkedTitles(const std::function<QString(const QString&)>& edit) {
     commitPendingEdits();
     Batch batch(*this);
     m_listBusy = true;
-    for (int r = 1; r <= dataRowCount(); ++r) {
+    for (int r = 1; r <= dataRowCount(); ++r)
         moveCursor(r, m_col);
-        if (m_marks[r])
-            m_rows[r][ColTitle] = edit(m_rows[r][ColTitle]);
-    }
+    m_list.editMarkedTitles(edit);
     syncTitleBox();
     m_listBusy = false;
 }
@@ -807,8 +697,11 @@ QVariant MovieListModel::data(const QModelIndex& index, int role) const {
         return marked ? QGuiApplication::palette().highlight() : QBrush(Qt::white);
     case Qt::ForegroundRole:
         return marked ? QGuiApplication::palette().highlightedText() : QBrush(Qt::black);
+    case Qt::CheckStateRole:
+        // The row's mark, for screen readers; the grid paints it as the row's colours.
+        return col == ColNumber ? QVariant() : QVariant(marked ? Qt::Checked : Qt::Unchecked);
     case Qt::TextAlignmentRole: {
-        const bool number = col != ColTitle && readsAsNumber(text(row, col), nullptr);
+        const bool number = col != ColTitle && MovieRow::readsAsNumber(text(row, col));
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
@@ -829,5 +722,5 @@ Qt::ItemFlags MovieListModel::flags(const QModelIndex& index) const {
     // Column 0 is the grid's fixed number column: it shows, it cannot be entered.
     if (!index.isValid() || index.column() == ColNumber)
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }

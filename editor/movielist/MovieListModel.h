@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaProbe.h"
+#include "MovieList.h"
 #include "MovieTable.h"
 
 #include <QAbstractTableModel>
@@ -12,11 +13,12 @@
 
 class QWidget;
 
-// The movie list of the "ファイル構成" tab: the cells of the grid (row 0 headings, movie i in
-// row i, columns 0..9), the row marks, the remembered cell, the cell editor and folder chooser
-// state, the title box and message box texts, and every editing command of the list. It holds
-// no widgets: MovieListPanel shows it in a QTableView (Qt row r is grid row r + 1) and forwards
-// the user's clicks and keys to the handlers below; tests call the same handlers.
+// The movie list of the "ファイル構成" tab as the grid shows it: the movies (a MovieList, shown
+// as row 0 headings, movie i in row i, columns 0..9), the remembered cell, the cell editor and
+// folder chooser state, the title box and message box texts, and the handlers of the user's
+// clicks, keys and row bar buttons. It holds no widgets: MovieListPanel shows it in a
+// QTableView (Qt row r is grid row r + 1) and forwards the user's actions to the handlers
+// below; tests call the same handlers.
 //
 // Two notions of "current": Row()/Col() is the grid's cursor (the cell the view shows as
 // current), CurrentRow()/CurrentCol() is the cell last entered for editing in column 1 or 4.
@@ -25,16 +27,10 @@ class MovieListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int ColumnCount = 10;
-    static constexpr int LastColumn = ColumnCount - 1;
-    enum Column {
-        ColNumber = 0,
-        ColTitle = 1,
-        ColTime = 2,
-        ColSize = 3,
-        ColDisc = 4,
-        ColSource = 5
-    };
+    static constexpr int ColumnCount = MovieRow::ColumnCount;
+    static constexpr int LastColumn = MovieRow::LastColumn;
+    using Column = MovieRow::Column;
+    using enum MovieRow::Column;
     // Indexes of the row bar's buttons (4 is unused).
     enum RowBarButton {
         MoveUp = 0,
@@ -54,10 +50,12 @@ public:
     static QString heading(int col);
 
     // --- the grid's cells ---
-    int dataRowCount() const { return int(m_rows.size()) - 1; }
+    const MovieList& movies() const { return m_list; }
+    int dataRowCount() const { return m_list.count(); }
     int MovieCount() const { return m_movieCount; }
+    // The text of a cell: row 0 the headings, column 0 the row number.
     QString text(int row, int col) const;
-    // Stores one cell (row 1..N, or 0 for a heading).
+    // Stores one cell of a movie (row 1..N, columns 1..9).
     void setText(int row, int col, const QString& text);
     bool isMarked(int row) const;
     void setMarked(int row, bool marked);
@@ -97,7 +95,7 @@ public:
     QString editorText() const { return m_editorText; }
     int editorRow() const { return m_editRow; }
     int editorCol() const { return m_editCol; }
-    void setEditorText(const QString& text) { m_editorText = text; }
+    void setEditorText(const QString& text);
     // Escape: hides the editor, the cell keeps its text.
     void cancelEditing();
     // Enter or Tab: one cell to the right; from the last column to column 1 of the next row.
@@ -117,7 +115,10 @@ public:
     // --- title box `Text10` and message box `Text14` ---
     QString titleBoxText() const { return m_titleBox; }
     // The user typed into the title box; stored into the row when the user moves on.
-    void setTitleBoxText(const QString& text) { m_titleBox = text; }
+    void setTitleBoxText(const QString& text);
+    // The warning for the title being typed (title box, or the cell editor on a title): empty
+    // when CP932 keeps it as typed.
+    QString titleWarning() const { return m_titleWarning; }
     // CR LF separated lines.
     QString messageText() const { return m_message; }
     void setMessageText(const QString& text);
@@ -144,10 +145,14 @@ public:
     // that would pass the movie table's 70. Returns the number of movies added.
     int dropFiles(const QList<MediaInfo>& files);
     static QString refusalReason(MediaInfo::Verdict verdict);
-    // Seconds as the grid shows a probed duration: shortest decimal, at most 15 digits.
-    static QString durationText(double seconds);
-    // Seconds of a stored single as the loader shows them: 95.5, 120, 0.
-    static QString singleText(float seconds);
+    // The reason for one refused file; an empty file is told apart from a damaged one.
+    static QString refusalReason(const MediaInfo& file);
+    // The grid's time texts (MovieRow's).
+    static QString durationText(double seconds) { return MovieRow::durationText(seconds); }
+    static QString singleText(float seconds) { return MovieRow::singleText(seconds); }
+    // What a drop or a typed title says when CP932 cannot hold a text as it stands: empty when
+    // it is kept as typed, else the line naming the text and what will be stored.
+    static QString storedFormWarning(const QString& what, const QString& text);
 
     // --- loading and saving ---
     // Fills the list from a project: `movieCount` rows (clamped to 0..70); when `records` is not
@@ -186,19 +191,21 @@ signals:
     // The grid's cursor moved (not by the view).
     void currentCellChanged(int row, int col);
     void titleBoxChanged(const QString& text);
+    void titleWarningChanged(const QString& warning);
     void messageChanged(const QString& text);
     void movieCountChanged(int count);
     void editorChanged();
     void chooserChanged();
     void sidePanelChanged(bool open);
     void scrollToTop();
+    // A drop left lines in the message box (refused files, changed names, long names).
+    void dropReported();
 
 private:
-    using RowCells = QList<QString>;
     class Batch;
     friend class Batch;
 
-    bool validRow(int row) const { return row >= 1 && row <= dataRowCount(); }
+    bool validRow(int row) const { return m_list.validRow(row); }
     void beginBatch();
     void endBatch();
     void cellChanged(int row, int col);
@@ -207,15 +214,11 @@ private:
     void setTitleBox(const QString& text);
     void setMovieCount(int count);
     void syncTitleBox();
+    void refreshTitleWarning();
     void leaveCell();
     void selectionChanged();
     void openChooser();
     void hideEditor();
-    void renumber();
-    void swapRows(int a, int b);
-    void insertEmptyRow(int at);
-    void removeRow(int row);
-    void emptyGrid();
     bool moveUp();
     bool moveDown();
     void deleteMarked();
@@ -224,8 +227,7 @@ private:
     void markAll();
     void toggleSidePanel();
 
-    QList<RowCells> m_rows; // m_rows[0] are the headings
-    QList<bool> m_marks;    // per row, index 0 unused
+    MovieList m_list;
     int m_movieCount = 1;
     bool m_multiSelect = false;
     int m_row = 1, m_col = 1, m_rowSel = 1;
@@ -241,7 +243,9 @@ private:
     QString m_chooserText;
 
     QString m_titleBox;
+    QString m_titleWarning;
     QString m_message;
+    bool m_messageFromDrop = false; // the message box holds what the last drop said
     bool m_sidePanelOpen = true;
     QWidget* m_dialogParent = nullptr;
     int m_batch = 0;

@@ -1,0 +1,139 @@
+#include "MovieRow.h"
+
+#include <QLocale>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const QChar FullWidthX(0xFF58); // ｘ
+
+} // namespace
+
+bool MovieRow::readsAsNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+QString MovieRow::durationText(double seconds) {
+    if (!std::isfinite(seconds))
+        return QStringLiteral("0");
+    return QString::number(seconds, 'g', 15);
+}
+
+QString MovieRow::singleText(float seconds) {
+    if (!std::isfinite(seconds) || seconds == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(double(seconds), 'g', 7);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+QString MovieRow::sizeText(QSize size) {
+    if (!size.isValid())
+        return {};
+    return QString::number(size.width()) + FullWidthX + QString::number(size.height());
+}
+
+QSize MovieRow::parseSize(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(FullWidthX, QLatin1Char('x'));
+    const QStringList parts = t.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return {};
+    bool okW = false, okH = false;
+    const int w = parts[0].trimmed().toInt(&okW);
+    const int h = parts[1].trimmed().toInt(&okH);
+    if (!okW || !okH || w < 0 || h < 0)
+        return {};
+    return {w, h};
+}
+
+QString MovieRow::cell(int col) const {
+    switch (col) {
+    case ColTitle:
+        return title;
+    case ColTime: {
+        if (!duration)
+            return {};
+        // A time read from the movie table is a single: show it as the loader does; a probed
+        // time keeps its digits.
+        const double d = *duration;
+        if (std::fabs(d) <= FLT_MAX && double(float(d)) == d)
+            return singleText(float(d));
+        return durationText(d);
+    }
+    case ColSize:
+        return sizeText(size);
+    case ColDisc:
+        return discPath;
+    case ColSource:
+        return source;
+    default:
+        if (col >= FirstHidden && col < ColumnCount)
+            return hidden[std::size_t(col - FirstHidden)];
+        return {};
+    }
+}
+
+void MovieRow::setCell(int col, const QString& text) {
+    switch (col) {
+    case ColTitle:
+        title = text;
+        break;
+    case ColTime: {
+        double seconds = 0;
+        if (readsAsNumber(text, &seconds))
+            duration = seconds;
+        else
+            duration.reset();
+        break;
+    }
+    case ColSize:
+        size = parseSize(text);
+        break;
+    case ColDisc:
+        discPath = text;
+        break;
+    case ColSource:
+        source = text;
+        break;
+    default:
+        if (col >= FirstHidden && col < ColumnCount)
+            hidden[std::size_t(col - FirstHidden)] = text;
+        break;
+    }
+}
+
+MovieRow MovieRow::fromRecord(const MovieRecord& record) {
+    MovieRow row;
+    row.title = record.title;
+    row.duration = std::isfinite(record.time) ? double(record.time) : 0.0;
+    row.size = parseSize(record.size);
+    row.discPath = record.discPath;
+    row.source = record.source;
+    return row;
+}
+
+MovieRecord MovieRow::record() const {
+    MovieRecord r;
+    r.title = title;
+    if (duration && std::fabs(*duration) <= FLT_MAX)
+        r.time = float(*duration);
+    r.size = sizeText(size);
+    r.discPath = discPath;
+    r.source = source;
+    return r;
+}
