@@ -9,8 +9,15 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace FileUtil {
 namespace {
@@ -33,17 +40,98 @@ std::filesystem::path toFs(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens a regular file for reading. The type is checked before the open, so that a pipe or
+// device is never opened (opening a pipe blocks until a writer comes, a device may act on it),
+// and once more on what was opened, in case the name changed in between; O_NONBLOCK keeps
+// even that open from blocking.
+Descriptor openRegular(const QString& path, struct stat& st) {
+    if (path.isEmpty())
+        return Descriptor(-1);
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Descriptor(-1);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Descriptor(-1);
+    return fd;
+}
+
+// ".." and "." resolved by name; false when ".." climbs above the first component.
+bool normaliseComponents(const QStringList& parts, QStringList& out) {
+    out.clear();
+    for (const QString& part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (out.isEmpty())
+                return false;
+            out.removeLast();
+            continue;
+        }
+        out.append(part);
+    }
+    return true;
+}
+
+// "C:", "C:folder" (a drive, relative or not), as a disc made on Windows may name one.
+bool isDrive(const QString& component) {
+    return component.size() >= 2 && component[1] == QLatin1Char(':') &&
+           component[0].unicode() < 0x80 && component[0].isLetter();
+}
+
 } // namespace
 
 bool FileExists(const QString& path) {
-    if (path.isEmpty())
-        return false;
-    const QString p = dropOneTrailingSeparator(path);
-    const QFileInfo info(p);
-    if (!info.isFile())
-        return false;
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly);
+    struct stat st {};
+    return openRegular(dropOneTrailingSeparator(path), st).get() >= 0;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, Oversize oversize) {
+    struct stat st {};
+    const Descriptor fd = openRegular(path, st);
+    if (fd.get() < 0 || maxBytes < 0)
+        return std::nullopt;
+    if (st.st_size > maxBytes && oversize == Oversize::Refuse)
+        return std::nullopt;
+    // The size is a hint only (the file may grow, or report 0): read to the end, at most one
+    // byte beyond the limit to see whether it is exceeded.
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes)));
+    char buf[65536];
+    while (out.size() <= maxBytes) {
+        const qint64 want = std::min<qint64>(sizeof buf, maxBytes + 1 - out.size());
+        const ssize_t n = ::read(fd.get(), buf, static_cast<size_t>(want));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        out.append(buf, n);
+    }
+    if (out.size() > maxBytes) {
+        if (oversize == Oversize::Refuse)
+            return std::nullopt;
+        out.truncate(static_cast<qsizetype>(maxBytes));
+    }
+    return out;
 }
 
 bool PathExists(const QString& path) {
@@ -127,10 +215,8 @@ QString FormatSize(double bytes, int unit) {
 }
 
 QString LoadTextFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return TextCodec::fromCp932(f.readAll());
+    const std::optional<QByteArray> bytes = readRegularFile(path, TextFileLimit);
+    return bytes ? TextCodec::fromCp932(*bytes) : QString();
 }
 
 QString fromDataPath(const QString& dataPath) {
@@ -146,33 +232,79 @@ QString toDataPath(const QString& path) {
 }
 
 QString findNoCase(const QString& base, const QString& relative) {
+    const QString rel = fromDataPath(relative);
+    // "/etc/hostname", "\\server\share" and "C:\Windows" name places outside any root.
+    if (rel.startsWith(QLatin1Char('/')))
+        return {};
+    QStringList parts;
+    if (!normaliseComponents(rel.split(QLatin1Char('/'), Qt::SkipEmptyParts), parts))
+        return {};
+    if (!parts.isEmpty() && isDrive(parts.front()))
+        return {};
     QString current = base;
     if (!current.isEmpty() && !isSeparator(current.back()))
         current += QLatin1Char('/');
-    const QStringList parts = fromDataPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString fallback = current + parts.join(QLatin1Char('/'));
+    const QString fallback = current + parts.join(QLatin1Char('/'));
+    QString found = parts.isEmpty() ? fallback : QString();
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
-        QString found;
+        QString name;
         if (PathExists(current + part)) {
-            found = part;
+            name = part;
         } else {
             const QStringList entries = QDir(current).entryList(
                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& e : entries) {
                 if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = e;
+                    name = e;
                     break;
                 }
             }
         }
-        if (found.isEmpty())
-            return fallback;
-        current += found;
+        if (name.isEmpty()) {
+            found = fallback;
+            break;
+        }
+        current += name;
         if (i + 1 < parts.size())
             current += QLatin1Char('/');
+        else
+            found = current;
     }
-    return parts.isEmpty() ? fallback : current;
+    // A link on the way may lead out of the root.
+    return isInside(base, found) ? found : QString();
+}
+
+bool isInside(const QString& root, const QString& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path rootFs = toFs(root.isEmpty() ? QStringLiteral(".") : root);
+    // A root that does not exist yet (a project folder about to be made) holds no links.
+    fs::path r = fs::canonical(rootFs, ec);
+    if (ec) {
+        ec.clear();
+        r = fs::weakly_canonical(fs::absolute(rootFs, ec), ec);
+        if (ec)
+            return false;
+    }
+    const fs::path target = toFs(path);
+    const auto st = fs::symlink_status(target, ec);
+    if (!ec && fs::is_symlink(st) && !fs::exists(fs::status(target, ec)))
+        return false; // a link that leads nowhere: where it would lead cannot be checked
+    ec.clear();
+    const fs::path p = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    if (ec)
+        return false;
+    // Component by component: "/disc2" is not inside "/disc".
+    auto rit = r.begin();
+    auto pit = p.begin();
+    for (; rit != r.end(); ++rit, ++pit) {
+        if (rit->empty() && std::next(rit) == r.end())
+            break; // a trailing separator of the root
+        if (pit == p.end() || *rit != *pit)
+            return false;
+    }
+    return true;
 }
 
 bool isSafeName(const QString& name) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using TestSupport::TempFolder;
@@ -138,6 +140,95 @@ TEST(FileUtil, FindNoCaseFollowsADiscBurntElsewhere) {
               tmp.file(QStringLiteral("DATA/Skin/MAIN")));
     EXPECT_EQ(FileUtil::findNoCase(tmp.path(), QStringLiteral("data/none.dat")),
               tmp.file(QStringLiteral("data/none.dat")));
+}
+
+// Paths from a disc's files stay on the disc: whatever leads out counts as missing.
+TEST(FileUtil, FindNoCaseKeepsEveryPathInsideItsRoot) {
+    TempFolder tmp;
+    const QString root = tmp.file(QStringLiteral("disc"));
+    ASSERT_TRUE(TestSupport::writeBytes(tmp.file(QStringLiteral("disc/DATA/Movie.ini")), "x"));
+    ASSERT_TRUE(TestSupport::writeBytes(tmp.file(QStringLiteral("disc/DATA/sub/a.jpg")), "a"));
+    ASSERT_TRUE(TestSupport::writeBytes(tmp.file(QStringLiteral("outside/s1.jpg")), "s"));
+    ASSERT_TRUE(TestSupport::writeBytes(tmp.file(QStringLiteral("disc2/x.jpg")), "s"));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("outside")),
+                            tmp.file(QStringLiteral("disc/DATA/out"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/etc/hostname"), tmp.file(QStringLiteral("disc/DATA/host"))));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("nowhere/x")),
+                            tmp.file(QStringLiteral("disc/DATA/dangling"))));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("disc/DATA/sub")),
+                            tmp.file(QStringLiteral("disc/DATA/inner"))));
+
+    const char* const missing[] = {
+        "..\\outside\\s1.jpg",
+        "data\\..\\..\\outside\\s1.jpg",
+        "..\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\hostname",
+        "..\\disc2\\x.jpg",
+        "/etc/hostname",
+        "\\etc\\hostname",
+        "\\\\server\\share\\a.jpg",
+        "C:\\Windows\\win.ini",
+        "c:a.jpg",
+        "data\\out\\s1.jpg",
+        "DATA/OUT/S1.JPG",
+        "data\\host",
+        "data\\dangling",
+    };
+    for (const char* rel : missing)
+        EXPECT_EQ(FileUtil::findNoCase(root, QString::fromUtf8(rel)), QString()) << rel;
+
+    struct Case {
+        const char* rel;
+        const char* found;
+    } const inside[] = {
+        {"data\\..\\DATA\\movie.ini", "disc/DATA/Movie.ini"},
+        {".\\data\\.\\sub\\A.JPG", "disc/DATA/sub/a.jpg"},
+        {"data\\inner\\a.jpg", "disc/DATA/inner/a.jpg"},
+        {"data\\sub\\..\\..\\data\\none.jpg", "disc/data/none.jpg"},
+    };
+    for (const Case& c : inside) {
+        EXPECT_EQ(FileUtil::findNoCase(root, QString::fromUtf8(c.rel)),
+                  tmp.file(QString::fromUtf8(c.found)))
+            << c.rel;
+        EXPECT_EQ(FileUtil::findNoCase(root + '/', QString::fromUtf8(c.rel)),
+                  tmp.file(QString::fromUtf8(c.found)))
+            << c.rel;
+    }
+    EXPECT_TRUE(FileUtil::isInside(root, tmp.file(QStringLiteral("disc/new/file.ini"))));
+    EXPECT_FALSE(FileUtil::isInside(root, tmp.file(QStringLiteral("disc2/x.jpg"))));
+    // A project folder that does not exist yet still has its files inside it.
+    EXPECT_EQ(
+        FileUtil::findNoCase(tmp.file(QStringLiteral("new")), QStringLiteral("data\\Movie.ini")),
+        tmp.file(QStringLiteral("new/data/Movie.ini")));
+}
+
+// Pipes and devices are never opened (a pipe would block the program for ever), and a file
+// read whole has a limit.
+TEST(FileUtil, OnlyRegularFilesAreReadAndOnlyUpToTheLimit) {
+    TempFolder tmp;
+    const QString fifo = tmp.file(QStringLiteral("Movie.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = tmp.file(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero, tmp.path(), tmp.file(QStringLiteral("none"))}) {
+        EXPECT_FALSE(FileUtil::readRegularFile(path, 1000)) << path.toStdString();
+        EXPECT_FALSE(FileUtil::FileExists(path)) << path.toStdString();
+        EXPECT_TRUE(FileUtil::LoadTextFile(path).isEmpty()) << path.toStdString();
+    }
+
+    const QString file = tmp.file(QStringLiteral("a.dat"));
+    ASSERT_TRUE(TestSupport::writeBytes(file, "0123456789"));
+    EXPECT_EQ(FileUtil::readRegularFile(file, 10), QByteArray("0123456789"));
+    EXPECT_FALSE(FileUtil::readRegularFile(file, 9));
+    EXPECT_EQ(FileUtil::readRegularFile(file, 4, FileUtil::Oversize::Cut), QByteArray("0123"));
+    const QString link = tmp.file(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(FileUtil::readRegularFile(link, 10), QByteArray("0123456789"));
+    EXPECT_TRUE(FileUtil::FileExists(link));
+
+    const QString big = tmp.file(QStringLiteral("data1.txt"));
+    ASSERT_TRUE(TestSupport::writeBytes(big, QByteArray(FileUtil::TextFileLimit + 1, 'a')));
+    EXPECT_TRUE(FileUtil::LoadTextFile(big).isEmpty());
 }
 
 TEST(FileUtil, SafeNamesStayInTheirFolder) {
