@@ -1,11 +1,11 @@
 #include "clsIniFile.h"
 
 #include "AtomicFile.h"
+#include "FileUtil.h"
 #include "TextCodec.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
@@ -57,15 +57,13 @@ Profile loadProfile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return p;
+    // Only a regular file is read (a pipe or device on a disc would block or never end), and
+    // only up to the limit.
     p.state = Profile::State::Unreadable;
-    if (info.isDir())
+    std::optional<QByteArray> read = FileUtil::readRegularFile(path, FileUtil::ProfileFileLimit);
+    if (!read)
         return p;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return p;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return p;
+    QByteArray bytes = std::move(*read);
     p.state = Profile::State::Loaded;
     if (bytes.startsWith(kBomUtf8)) {
         p.encoding = Encoding::Utf8;
@@ -109,11 +107,12 @@ bool saveProfile(const QString& path, const Profile& p, const QByteArray& text) 
 // Bytes of names and values
 // ---------------------------------------------------------------------------------------
 
+// Space and tab, and ^Z (the end-of-file mark of old editors), VT and FF, as the Windows calls
+// trim them; U+3000 and the other wide spaces stay part of a name or value.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\x1A' || c == '\v' || c == '\f';
 }
 
-// Space and tab only: U+3000 and the other wide spaces stay part of a name or value.
 QByteArrayView trimmed(QByteArrayView v) {
     qsizetype b = 0;
     qsizetype e = v.size();
@@ -186,7 +185,8 @@ bool hasLineBreak(QByteArrayView v) {
 // ---------------------------------------------------------------------------------------
 
 struct Line {
-    enum class Kind { Other, Header, Key };
+    // Bare: a name without "=", which the Windows calls take for the key with no value.
+    enum class Kind { Other, Header, Key, Bare };
     qsizetype begin = 0;
     qsizetype contentEnd = 0; // where the line end starts
     qsizetype end = 0;        // after the line end (CR LF, LF or CR)
@@ -194,6 +194,8 @@ struct Line {
     bool blank = true;
     QByteArrayView name;  // section or key name, trimmed
     QByteArrayView value; // key value, trimmed, quotes kept
+
+    bool isKey() const { return kind == Kind::Key || kind == Kind::Bare; }
 };
 
 void classify(Line& line, QByteArrayView content, bool dbcs) {
@@ -222,8 +224,11 @@ void classify(Line& line, QByteArrayView content, bool dbcs) {
         return;
     // "=" never occurs as the second byte of a CP932 character.
     const qsizetype eq = c.indexOf('=');
-    if (eq < 0)
+    if (eq < 0) {
+        line.kind = Line::Kind::Bare;
+        line.name = c;
         return;
+    }
     line.kind = Line::Kind::Key;
     line.name = trimmed(c.first(eq));
     line.value = trimmed(c.sliced(eq + 1));
@@ -287,8 +292,12 @@ std::optional<QByteArray> lookup(const QString& file, const QString& section, co
         const Line& line = lines[i];
         if (line.kind == Line::Kind::Header)
             break;
-        if (line.kind == Line::Kind::Key && sameName(line.name, k, dbcs))
+        // The first line of the name counts; one without a value reads as the default.
+        if (line.isKey() && sameName(line.name, k, dbcs)) {
+            if (line.kind == Line::Kind::Bare)
+                return std::nullopt;
             return dropQuotes(upToNul(toAnsi(line.value, p.encoding)));
+        }
     }
     return std::nullopt;
 }
@@ -468,7 +477,7 @@ bool writeString(const QString& file, const QString& section, const QString* key
                 inSection = sameName(line.name, sec, dbcs);
             if (!inSection)
                 continue;
-            if (key == nullptr || (line.kind == Line::Kind::Key && sameName(line.name, k, dbcs)))
+            if (key == nullptr || (line.isKey() && sameName(line.name, k, dbcs)))
                 drop[i] = changed = true;
         }
         return !changed || saveProfile(file, p, without(p.text, lines, drop));
@@ -493,10 +502,11 @@ bool writeString(const QString& file, const QString& section, const QString* key
             break;
         if (!line.blank)
             after = i;
-        if (line.kind == Line::Kind::Key && sameName(line.name, k, dbcs)) {
-            if (line.value == QByteArrayView(v))
+        if (line.isKey() && sameName(line.name, k, dbcs)) {
+            if (line.kind == Line::Kind::Key && line.value == QByteArrayView(v))
                 return true;
-            // In place, with the name as the file spells it and the line's own line end.
+            // In place, with the name as the file spells it and the line's own line end; a
+            // name without "=" gets its value.
             out = p.text.left(line.begin) + line.name.toByteArray() + '=' + v +
                   p.text.mid(line.contentEnd);
             return saveProfile(file, p, out);

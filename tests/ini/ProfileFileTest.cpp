@@ -1,5 +1,6 @@
 // The profile-file calls on real files: what they read, and the bytes they leave behind.
 
+#include "FileUtil.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
@@ -53,6 +54,14 @@ std::vector<ReadCase> readCases() {
         {"missing key", "[S]\r\nk=v\r\n", "S", "other", "d", "d", 99},
         {"missing section", "[S]\r\nk=v\r\n", "T", "k", "d", "d", 99},
         {"line without equals sign", "[S]\r\nk\r\n", "S", "k", "d", "d", 99},
+        {"line without equals sign comes first", "[S]\r\nk\r\nk=v\r\n", "S", "k", "d", "d", 99},
+        {"^Z after the value at the end of the file", "[Title]\r\nTitle=Trip\x1A", "title", "title",
+         "", "Trip", 0},
+        {"^Z on a line of its own", "[S]\r\nk=7\r\n\x1A", "S", "k", "", "7", 7},
+        {"VT and FF around name and value", "[\fS\v]\r\n\vk\f=\f\x1Av w\v\r\n", "S", "k", "", "v w",
+         0},
+        {"names asked for are trimmed of ^Z, VT and FF", "[S]\r\nk=v\r\n", "\x1AS\f", "\vk", "",
+         "v", 0},
         {"spaces around name, = and value", "[S]\r\n  k  =  v w  \r\n", "S", "k", "", "v w", 0},
         {"tabs around name, = and value", "[S]\r\n\tk\t=\tv\t\r\n", "S", "k", "", "v", 0},
         {"names asked for are trimmed", "[S]\r\nk=v\r\n", " S\t", "\tk ", "", "v", 0},
@@ -122,6 +131,28 @@ TEST(ProfileRead, MissingOrUnreadableFileGivesTheDefault) {
         EXPECT_EQ(ProfileFile::readString(file, "S", "k", "d"), "d");
         EXPECT_EQ(ProfileFile::readInt(file, "S", "k", 5), 5);
     }
+}
+
+// A pipe would block the program for ever and a device never ends: neither is opened, nor a
+// file beyond the size limit; they read as the default and are not written.
+TEST(ProfileRead, PipeDeviceAndHugeFileAreNotRead) {
+    TempFolder dir;
+    const QString fifo = dir.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.file("zero.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString huge = dir.file("huge.ini");
+    ASSERT_TRUE(writeBytes(huge, "[S]\r\nk=v\r\n" + QByteArray(FileUtil::ProfileFileLimit, ';')));
+    const QString key = "k";
+    const QString value = "w";
+    for (const QString& file : {fifo, zero, huge}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(ProfileFile::readString(file, "S", "k", "d"), "d");
+        EXPECT_EQ(ProfileFile::readInt(file, "S", "k", 5), 5);
+        EXPECT_FALSE(ProfileFile::writeString(file, "S", &key, &value));
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(QFileInfo(huge).size(), FileUtil::ProfileFileLimit + 10);
 }
 
 TEST(ProfileRead, UnicodeFileWithUtf16Mark) {
@@ -209,6 +240,14 @@ std::vector<WriteCase> writeCases() {
          "[S]\r\nk=3\r\nk=2\r\n"},
         {"write into the first of duplicate sections", "[S]\r\na=1\r\n[S]\r\nb=2\r\n", "S", "b",
          "3", "[S]\r\na=1\r\nb=3\r\n[S]\r\nb=2\r\n"},
+        {"line without equals sign gets the value", "[Title]\r\nTitle\r\nz=1\r\n", "Title", "title",
+         "Trip", "[Title]\r\nTitle=Trip\r\nz=1\r\n"},
+        {"line without equals sign gets an empty value", "[S]\r\n  k \n", "S", "k", "",
+         "[S]\r\nk=\n"},
+        {"line without equals sign before the key", "[S]\r\nk\r\nk=1\r\n", "S", "k", "2",
+         "[S]\r\nk=2\r\nk=1\r\n"},
+        {"same value before ^Z changes no byte", "[S]\r\nk=v\x1A\x1A", "S", "k", "v",
+         "[S]\r\nk=v\x1A\x1A"},
         {"value case matters", "[S]\r\nk=abc\r\n", "S", "k", "ABC", "[S]\r\nk=ABC\r\n"},
         {"quoted value is rewritten", "[S]\r\nk=\"v\"\r\n", "S", "k", "v", "[S]\r\nk=v\r\n"},
         {"names and value trimmed on write", "", " S ", "\tk ", "  v", "[S]\r\nk=v\r\n"},
@@ -240,6 +279,8 @@ std::vector<WriteCase> writeCases() {
          "[A]\r\na=1\r\n"},
         {"delete every duplicate of a key", "[A]\r\nk=1\r\nk=2\r\n[A]\r\nk=3\r\nz=0\r\n", "A", "k",
          std::nullopt, "[A]\r\n[A]\r\nz=0\r\n"},
+        {"delete a line without equals sign", "[A]\r\na\r\nb=2\r\n", "A", "a", std::nullopt,
+         "[A]\r\nb=2\r\n"},
         {"delete a missing key changes nothing", "[A]\r\na=1", "A", "b", std::nullopt,
          "[A]\r\na=1"},
         {"delete a section up to the next header", "[A]\r\na=1\r\n; about B\r\n\r\n[B]\r\nb=2\r\n",
