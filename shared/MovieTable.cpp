@@ -2,8 +2,12 @@
 
 #include "AtomicFile.h"
 #include "CountedText.h"
+#include "FileUtil.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <optional>
 
 namespace MovieTable {
 
@@ -42,10 +46,12 @@ QList<MovieRecord> decode(const QByteArray& data, int count) {
 }
 
 QList<MovieRecord> readFile(const QString& path, int count) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return decode(f.readAll(), count);
+    // At most `count` records of seven fields, each no longer than a count can say; nothing
+    // after them counts.
+    const qint64 most = qint64(std::max(count, 0)) * (6 * (2 + 0xFFFF) + 4);
+    const std::optional<QByteArray> bytes =
+        FileUtil::readRegularFile(path, most, FileUtil::Oversize::Cut);
+    return bytes ? decode(*bytes, count) : QList<MovieRecord>();
 }
 
 bool writeFile(const QString& path, const QList<MovieRecord>& records) {

@@ -1,8 +1,11 @@
 #include "PartFile.h"
 
 #include "CountedText.h"
+#include "FileUtil.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace PartFile {
 
@@ -31,11 +34,10 @@ QList<PartRecord> decode(const QByteArray& data) {
 }
 
 QList<PartRecord> readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
     // Five records take at most 5 × (2 + 65535 + 4 + 2 + 65535) bytes; nothing after them counts.
-    return decode(f.read(PartCount * (2 * (2 + 0xFFFF) + 4)));
+    const std::optional<QByteArray> bytes = FileUtil::readRegularFile(
+        path, PartCount * (2 * (2 + 0xFFFF) + 4), FileUtil::Oversize::Cut);
+    return bytes ? decode(*bytes) : QList<PartRecord>();
 }
 
 AtomicFile::Result writeFile(const QString& path, const QList<PartRecord>& parts) {

@@ -1,9 +1,13 @@
 #include "MovieTable.h"
+#include "PartFile.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +78,26 @@ TEST(MovieTable, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     const QString path = tmp.file(QStringLiteral("data/movie2.dat"));
     EXPECT_FALSE(MovieTable::writeFile(path, {}));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("data"))));
+}
+
+// A pipe would block the player before any window; a device never ends. Neither is read, and a
+// regular file is read no further than its records can reach.
+TEST(MovieTable, RecordFilesAreReadOnlyFromRegularFiles) {
+    TestSupport::TempFolder tmp;
+    const QString fifo = tmp.file(QStringLiteral("movie2.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = tmp.file(QStringLiteral("data1.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        EXPECT_TRUE(MovieTable::readFile(path, MovieTable::RecordCount).isEmpty());
+        EXPECT_TRUE(PartFile::readFile(path).isEmpty());
+    }
+    const QString table = tmp.file(QStringLiteral("table.dat"));
+    const QList<MovieRecord> records{MovieRecord{}, knownMovie()};
+    ASSERT_TRUE(TestSupport::writeBytes(table, MovieTable::encode(records) + "tail"));
+    const QList<MovieRecord> read = MovieTable::readFile(table, 2);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[1].discPath, knownMovie().discPath);
 }
 
 } // namespace
