@@ -40,6 +40,8 @@ public:
     // Shows part k's time (1..5) in its mirror field beside the time-point buttons.
     void setPartTime(int part, const QString& text);
     QString partTime(int part) const;
+    // The part (1..5) a click on a scene mark sets.
+    void setSelectedPart(int part);
 
 signals:
     // The user asked to set part `part`'s time (1..5) to `seconds`.
@@ -52,7 +54,21 @@ signals:
     void sceneProgress(int percent);
     void scenesFound(const QList<double>& seconds);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showStrip();
+    void updateBars();
+    void modeChanged(int value);
+    void hovered(int box);
+    void doubleClicked(int box);
+    void contextMenuFor(int box, const QPoint& globalPos);
+    void pickTime(int part, double seconds);
+    void thumbnailReady(quint64 generation, int index, const QImage& picture, bool exact);
+    void pageFinished(quint64 generation, bool complete);
+    void scenesDone(const QList<double>& seconds, bool complete);
+
     struct Ui;
     std::unique_ptr<Ui> m_ui;
     std::unique_ptr<FrameStripState> m_state;

@@ -74,6 +74,7 @@ struct FrameGrabber::Impl {
     int nativeWidth = 0;
     int nativeHeight = 0;
     double duration = 0.0;
+    double frameRate = 0.0;
     AVDiscard skipFrame = AVDISCARD_DEFAULT; // what the decoder skips outside keyframe grabs
 
     bool usable() const { return codec && frame && kept && packet; }
@@ -284,6 +285,7 @@ bool FrameGrabber::open(const QString& path, const Options& options) {
     }
     d->path = path;
     d->duration = info.duration;
+    d->frameRate = info.frameRate;
     d->nativeWidth = parameters->width;
     d->nativeHeight = parameters->height;
     return true;
@@ -296,6 +298,7 @@ void FrameGrabber::close() {
     d->format.reset();
     d->stream = -1;
     d->duration = 0.0;
+    d->frameRate = 0.0;
     d->nativeWidth = d->nativeHeight = 0;
     d->skipFrame = AVDISCARD_DEFAULT;
     d->path.clear();
@@ -315,6 +318,9 @@ int FrameGrabber::width() const {
 }
 int FrameGrabber::height() const {
     return isOpen() ? d->nativeHeight : 0;
+}
+double FrameGrabber::frameRate() const {
+    return d->frameRate;
 }
 QString FrameGrabber::codecName() const {
     return isOpen() ? QString::fromLatin1(d->codec->codec->name) : QString();

@@ -37,6 +37,7 @@ public:
     double duration() const; // seconds
     int width() const;       // native picture size
     int height() const;
+    double frameRate() const;  // frames per second; 0 when unknown
     QString codecName() const; // FFmpeg's decoder name, e.g. "h264"
     int threads() const;       // the decoder threads in use
 

@@ -1,0 +1,293 @@
+#include "ThumbnailWorker.h"
+
+#include "AtomicFile.h"
+#include "FrameGrabber.h"
+#include "PartPicture.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QThread>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The cores this process may run on (taskset and cgroups narrow them).
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, QThread::idealThreadCount());
+}
+
+QByteArray toBmp(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(picture))
+        return {};
+    return bytes;
+}
+
+// Serialises "is this page still wanted, then write its file", so a page that was just
+// cancelled never writes over a file of the page that replaced it.
+std::mutex& writeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+struct ThumbnailWorker::PageWork {
+    quint64 generation = 0;
+    Page page;
+    std::mutex mutex;
+    std::vector<char> done;   // the exact frame is delivered
+    std::vector<double> lead; // seconds from the keyframe to the time: the decode's length
+    int remaining = 0;        // exact frames still to come
+    bool complete = true;
+};
+
+struct ThumbnailWorker::Decoders {
+    quint64 serial = 0;
+    QString path;
+    FrameGrabber narrow; // one thread or a few: sixteen of them decode a page side by side
+    FrameGrabber wide;   // all the cores on one forward decode
+    bool wideTried = false;
+};
+
+ThumbnailWorker::ThumbnailWorker(int workers, QObject* parent) : QObject(parent) {
+    const int cores = usableCores();
+    if (workers <= 0)
+        workers = std::min(cores, 16);
+    m_threadsPerDecoder = std::max(1, cores / workers);
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this, i] { run(i); });
+}
+
+ThumbnailWorker::~ThumbnailWorker() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        ++m_generation;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void ThumbnailWorker::setMovie(const QString& file) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_movie = file;
+        ++m_movieSerial;
+        ++m_generation;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+}
+
+QString ThumbnailWorker::movie() const {
+    std::lock_guard lock(m_mutex);
+    return m_movie;
+}
+
+quint64 ThumbnailWorker::requestPage(const Page& page) {
+    auto work = std::make_shared<PageWork>();
+    work->page = page;
+    const auto count = size_t(page.times.size());
+    work->done.assign(count, 0);
+    work->lead.assign(count, 1e9);
+    work->remaining = int(count);
+    quint64 generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        generation = ++m_generation;
+        work->generation = generation;
+        m_jobs.clear();
+        for (int i = 0; i < int(count); ++i)
+            m_jobs.push_back({work, Job::Placeholder, i});
+        if (page.forward && count > 0)
+            m_jobs.push_back({work, Job::Forward, 0});
+        else
+            for (int i = 0; i < int(count); ++i)
+                m_jobs.push_back({work, Job::Exact, i});
+    }
+    if (count == 0)
+        QMetaObject::invokeMethod(
+            this, [this, generation] { emit pageFinished(generation, true); },
+            Qt::QueuedConnection);
+    m_wake.notify_all();
+    return generation;
+}
+
+void ThumbnailWorker::cancel() {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_jobs.clear();
+}
+
+QSize ThumbnailWorker::thumbnailSize(const QSize& native) {
+    return {PartPicture::Width, PartPicture::geometry(native.width(), native.height()).h};
+}
+
+bool ThumbnailWorker::takeJob(Job& job) {
+    if (m_jobs.empty())
+        return false;
+    // Every stand-in first, so the page fills at once; then the longest decodes, so the page
+    // ends when the longest one does and not later.
+    auto chosen = m_jobs.begin();
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+        if (it->kind == Job::Placeholder) {
+            chosen = it;
+            break;
+        }
+        const auto lead = [](const Job& j) {
+            return j.kind == Job::Forward ? 1e18 : j.page->lead[size_t(j.index)];
+        };
+        std::lock_guard pageLock(it->page->mutex);
+        if (lead(*it) > lead(*chosen))
+            chosen = it;
+    }
+    job = *chosen;
+    m_jobs.erase(chosen);
+    return true;
+}
+
+void ThumbnailWorker::run(int worker) {
+    Decoders decoders;
+    while (true) {
+        Job job;
+        QString reopen;
+        bool mustOpen = false;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] {
+                return m_stopping || decoders.serial != m_movieSerial || !m_jobs.empty();
+            });
+            if (m_stopping)
+                return;
+            if (decoders.serial != m_movieSerial) {
+                mustOpen = true;
+                reopen = m_movie;
+                decoders.serial = m_movieSerial;
+            } else if (!takeJob(job)) {
+                continue;
+            }
+        }
+        if (mustOpen) {
+            decoders.path = reopen;
+            decoders.narrow.close();
+            decoders.wide.close();
+            decoders.wideTried = false;
+            if (reopen.isEmpty())
+                continue;
+            FrameGrabber::Options options;
+            options.threads = m_threadsPerDecoder;
+            const bool opened = decoders.narrow.open(reopen, options);
+            if (worker == 0)
+                emit movieOpened(reopen,
+                                 opened ? QSize(decoders.narrow.width(), decoders.narrow.height())
+                                        : QSize(),
+                                 decoders.narrow.frameRate());
+            continue;
+        }
+        doJob(decoders, job);
+    }
+}
+
+void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
+    PageWork& page = *job.page;
+    const quint64 generation = page.generation;
+    auto cancelled = [this, generation] { return m_generation.load() != generation; };
+    if (cancelled())
+        return;
+    if (job.kind == Job::Forward && !decoders.wideTried) {
+        decoders.wideTried = true;
+        decoders.wide.open(decoders.path, FrameGrabber::Options());
+    }
+    FrameGrabber& grabber = job.kind == Job::Forward ? decoders.wide : decoders.narrow;
+    grabber.setCancelCheck(cancelled);
+    const QSize size = page.page.size.isEmpty()
+                           ? thumbnailSize(QSize(decoders.narrow.width(), decoders.narrow.height()))
+                           : page.page.size;
+    const QList<double>& times = page.page.times;
+
+    switch (job.kind) {
+    case Job::Placeholder: {
+        if (!grabber.isOpen())
+            return;
+        const double t = times[job.index];
+        double shownAt = -1;
+        const QImage picture = grabber.grabKeyframe(t, size, &shownAt);
+        if (picture.isNull() || cancelled())
+            return;
+        // A keyframe right at the time is the exact frame already.
+        if (std::abs(shownAt - t) < 0.0005 && !page.page.forward) {
+            finishExact(page, job.index, picture);
+            return;
+        }
+        std::lock_guard lock(page.mutex);
+        page.lead[size_t(job.index)] = t - shownAt;
+        if (!page.done[size_t(job.index)])
+            emit thumbnailReady(generation, job.index, picture, false);
+        return;
+    }
+    case Job::Exact: {
+        {
+            std::lock_guard lock(page.mutex);
+            if (page.done[size_t(job.index)])
+                return;
+        }
+        const QImage picture = grabber.isOpen() ? grabber.grab(times[job.index], size) : QImage();
+        if (!cancelled())
+            finishExact(page, job.index, picture);
+        return;
+    }
+    case Job::Forward: {
+        if (grabber.isOpen())
+            grabber.grabRange(times, size, [&](int index, const QImage& picture) {
+                if (!cancelled())
+                    finishExact(page, index, picture);
+            });
+        if (cancelled())
+            return;
+        // Whatever the decode could not reach counts as failed.
+        for (int i = 0; i < int(times.size()); ++i)
+            finishExact(page, i, QImage());
+        return;
+    }
+    }
+}
+
+void ThumbnailWorker::finishExact(PageWork& page, int index, const QImage& picture) {
+    {
+        std::lock_guard lock(page.mutex);
+        if (page.done[size_t(index)])
+            return;
+    }
+    bool written = !picture.isNull();
+    if (written && index < page.page.files.size() && !page.page.files[index].isEmpty()) {
+        std::lock_guard write(writeMutex());
+        if (m_generation.load() != page.generation)
+            return;
+        const QByteArray bmp = toBmp(picture);
+        written = !bmp.isEmpty() && AtomicFile::write(page.page.files[index], bmp).ok;
+    }
+    std::lock_guard lock(page.mutex);
+    if (page.done[size_t(index)])
+        return;
+    page.done[size_t(index)] = 1;
+    if (!picture.isNull())
+        emit thumbnailReady(page.generation, index, picture, true);
+    if (!written)
+        page.complete = false;
+    if (--page.remaining == 0)
+        emit pageFinished(page.generation, page.complete);
+}
