@@ -16,6 +16,8 @@
 #   still.png           a PNG picture, 320x240
 #   audio_only.m4a      2 s of AAC sound, no picture
 #   folder/             a folder holding one clip (a player would play it as a playlist)
+#   scenes.mp4          160x120, 200 s, 10 fps, H.264 with a keyframe every 7 s; three scenes
+#                       (testsrc2, testsrc from 70 s, negated testsrc2 from 140 s)
 #
 # Runs only once per folder: a stamp file records that everything is there.
 set -euo pipefail
@@ -59,6 +61,12 @@ sound() { echo "sine=frequency=440:sample_rate=44100:duration=$1"; }
 "${ff[@]}" -f lavfi -i "$(sound 2)" -c:a aac audio_only.m4a &
 "${ff[@]}" -f lavfi -i "$(video 160x120 1)" -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
     folder/inside.mp4 &
+
+"${ff[@]}" -f lavfi -i "testsrc2=size=160x120:rate=10:duration=70" \
+    -f lavfi -i "testsrc=size=160x120:rate=10:duration=70" \
+    -f lavfi -i "testsrc2=size=160x120:rate=10:duration=60,negate" \
+    -filter_complex "[0][1][2]concat=n=3:v=1:a=0" -c:v libx264 -preset ultrafast \
+    -x264-params keyint=70:min-keyint=70:scenecut=0 -pix_fmt yuv420p scenes.mp4 &
 
 printf 'これは動画ではありません。\nThis is not a movie.\n' >notes.txt
 printf 'This text only has the name of a movie.\n' >text_as_movie.avi
