@@ -38,6 +38,32 @@ CommandStrip::CommandStrip(QWidget* parent) : QWidget(parent) {
         item->setAttribute(Qt::WA_TransparentForMouseEvents);
         item->setAccessibleName(QString::fromUtf8(kItemNames[i]));
         item->setToolTip(item->accessibleName());
+        m_items[i] = item;
+    }
+}
+
+bool CommandStrip::isItemEnabled(int item) const {
+    return item >= 0 && item < ItemCount && m_enabled[item];
+}
+
+void CommandStrip::setItemEnabled(int item, bool on) {
+    if (item < 0 || item >= ItemCount || m_enabled[item] == on)
+        return;
+    m_enabled[item] = on;
+    m_items[item]->setEnabled(on);
+    if (m_drawn == item)
+        m_drawn = NoItem;
+    drawItem(item, false);
+    update();
+}
+
+void CommandStrip::drawItem(int item, bool highlighted) {
+    if (item < 0 || item >= ItemCount)
+        return; // the start value points below the items: nothing to draw
+    copyBlock(highlighted ? ItemWidth : 0, item);
+    if (!m_enabled[item]) {
+        QPainter p(&m_visible);
+        p.fillRect(QRect(0, item * ItemHeight, ItemWidth, ItemHeight), QColor(255, 255, 255, 170));
     }
 }
 
@@ -61,15 +87,16 @@ void CommandStrip::hover(int y) {
         return;
     // Restore the item drawn highlighted, also when the pointer went below the items in
     // between, so that never two items look highlighted.
-    copyBlock(0, m_highlighted == BelowItems ? m_drawn : m_highlighted);
+    drawItem(m_highlighted == BelowItems ? m_drawn : m_highlighted, false);
     m_highlighted = item;
-    m_drawn = item;
-    copyBlock(ItemWidth, item);
+    // A disabled item is never drawn highlighted (and a click on it does nothing).
+    m_drawn = m_enabled[item] ? item : NoItem;
+    drawItem(item, m_enabled[item]);
     update();
 }
 
 void CommandStrip::activate() {
-    if (m_highlighted >= 0 && m_highlighted < ItemCount)
+    if (isItemEnabled(m_highlighted))
         emit itemActivated(m_highlighted);
 }
 

@@ -13,14 +13,18 @@ public:
     static constexpr int ItemCount = 3;
     static constexpr int NoItem = 13;     // at start: nothing highlighted
     static constexpr int BelowItems = 99; // the pointer is below the third item
+    static constexpr int BuildItem = 2;   // the disc build
 
     explicit CommandStrip(QWidget* parent = nullptr);
 
     int highlighted() const { return m_highlighted; }
     // Pointer at y pixels from the strip's top.
     void hover(int y);
-    // A click acts on the highlighted item.
+    // A click acts on the highlighted item, when that item is enabled.
     void activate();
+    // A disabled item is drawn dimmed, never highlighted, and does nothing.
+    void setItemEnabled(int item, bool on);
+    bool isItemEnabled(int item) const;
     const QImage& visibleImage() const { return m_visible; }
 
 signals:
@@ -34,9 +38,12 @@ protected:
 
 private:
     void copyBlock(int sourceX, int item);
+    void drawItem(int item, bool highlighted);
 
     QImage m_source;
     QImage m_visible;
     int m_highlighted = NoItem;
     int m_drawn = NoItem; // the item drawn in its highlighted look
+    bool m_enabled[ItemCount] = {true, true, true};
+    QWidget* m_items[ItemCount] = {}; // one child per item, for screen readers
 };

@@ -30,6 +30,7 @@ void EditorApp::onProjectOpened() {
 }
 
 void EditorApp::showDialogAgain() {
+    m_dialog->loadForm();
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QMetaMethod>
 
 namespace {
 
@@ -60,6 +61,8 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
     connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
 }
+    // The disc build is offered once something builds the disc (see connectNotify).
+    setBuildEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::buildRequested)));
 
 Form1::~Form1() = default;
 
@@ -217,7 +220,7 @@ void Form1::setMenuSettings(const MenuSettings& s) {
 
 void Form1::DATAload() {
     m_combo1->clear();
-    m_ctx.TempDir = m_ctx.AppDir + QStringLiteral("$Temp/");
+    m_ctx.TempDir = m_ctx.DataDir + QStringLiteral("$Temp/");
     if (!FileUtil::PathExists(m_ctx.TempDir))
         QDir().mkpath(m_ctx.TempDir);
 
@@ -228,7 +231,6 @@ void Form1::DATAload() {
 
     const LoadedProject p = MenuData::load(projectPath());
     const MenuSettings& ps = p.settings;
-    m_ctx.MovieCount = p.movieCount;
     if (m_text15[0]->text().isEmpty())
         m_text15[0]->setText(ps.menuTitle);
     for (int k = 0; k < Disc::Rows; ++k) {
@@ -267,7 +269,6 @@ bool Form1::SaveProject() {
     QList<MovieRecord> movies = m_movies->records();
     if (!movies.isEmpty())
         movies.removeFirst(); // record 0 is never a movie
-    m_ctx.MovieCount = static_cast<int>(movies.size());
     MenuData::SaveResult result = MenuData::SaveProject(projectPath(), menuSettings(), movies);
     // The list shows the disc paths as they were saved.
     for (qsizetype i = 0; i < movies.size(); ++i)
@@ -280,6 +281,7 @@ bool Form1::SaveProject() {
     Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
     return true;
 }
+    m_savedState = projectState();
 
 void Form1::SaveCodecSettings() {
     MenuData::SaveCodecSettings(projectPath(), menuSettings());
@@ -296,10 +298,36 @@ void Form1::onCommand(int item) {
         m_ctx.ProjectOpened = true;
         emit projectDialogRequested();
         break;
+    m_savedState = projectState();
     case 1:
         SaveProject();
         break;
     case 2:
+QStringList Form1::projectState() {
+    const MenuSettings s = menuSettings();
+    QStringList state{s.menuTitle, s.url, s.icon, QString::number(int(m_check2->isChecked()))};
+    for (int k = 0; k < Disc::Rows; ++k)
+        state << s.codecName[k] << s.codecPath[k] << s.shellCaption[k] << s.shellCommand[k];
+    state << QString::fromLatin1(MovieTable::encode(m_movies->records()).toBase64());
+    return state;
+}
+
+bool Form1::hasUnsavedChanges() {
+    return !m_savedState.isEmpty() && projectState() != m_savedState;
+}
+
+void Form1::setBuildEnabled(bool on) {
+    if (m_strip)
+        m_strip->setItemEnabled(CommandStrip::BuildItem, on);
+}
+
+// Whoever connects to buildRequested builds the disc: from then on the item is offered.
+void Form1::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&Form1::buildRequested))
+        setBuildEnabled(true);
+    QMainWindow::connectNotify(signal);
+}
+
         emit buildRequested();
         break;
     default:
@@ -317,3 +345,19 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
     emit windowClosed();
 }
+    if (hasUnsavedChanges()) {
+        switch (Messages::show(this, QStringLiteral("保存しますか？"), kSaveCaption,
+                               MsgIcon::Question, MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Yes:
+            if (!SaveProject()) {
+                event->ignore(); // the user was told why; the changes stay open
+                return;
+            }
+            break;
+        case MsgAnswer::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }

@@ -4,6 +4,7 @@
 #include "MenuData.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class CommandStrip;
 class QCheckBox;
@@ -31,6 +32,11 @@ public:
     void SaveCodecSettings();
     void SaveSourceNames();
 
+    // The list or the settings differ from what the last load or save had.
+    bool hasUnsavedChanges();
+    // Command strip item 2 acts only while enabled: it is enabled when something connects to
+    // buildRequested, and may be switched here.
+    void setBuildEnabled(bool on);
     // What the settings boxes hold, and putting values into them.
     MenuSettings menuSettings() const;
     void setMenuSettings(const MenuSettings& settings);
@@ -66,6 +72,7 @@ protected:
 private:
     void onCommand(int item);
     QWidget* makeFileTab();
+    void connectNotify(const QMetaMethod& signal) override;
     QWidget* makeChapterTab();
     QWidget* makeSettingsTab();
     QWidget* makeSkinTab();
@@ -75,8 +82,11 @@ private:
     EditorContext& m_ctx;
     CommandStrip* m_strip = nullptr;
     QTabWidget* m_tabs = nullptr;
+    // What saving would write, to tell whether anything changed since the last load or save.
+    QStringList projectState();
     QComboBox* m_combo1 = nullptr;
     MovieListPanel* m_movies = nullptr;
+    QStringList m_savedState; // empty before the first load
     QLineEdit* m_text15[2] = {};
     QLineEdit* m_text12[Disc::Rows] = {};
     QLineEdit* m_text13[Disc::Rows] = {};

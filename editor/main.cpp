@@ -6,6 +6,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    AppStart::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexel"));
     AppStart::loadQtTranslations(app);

@@ -36,6 +36,7 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AppStart::loadQtTranslations(app);
+    AppStart::ensureRuntimeDir();
     // The whole command line names a subfolder of the data folder.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     Orvo orvo(QCoreApplication::applicationDirPath(), commandLine, makeDesktopScreenSaverProbe());

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AppStart {
 
@@ -21,6 +26,23 @@ bool loadQtTranslations(QCoreApplication& app) {
     }
     delete translator;
     return false;
+}
+
+void ensureRuntimeDir() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const uid_t uid = getuid();
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(uid);
+    if (mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st {};
+    // Someone else's folder or a link in its place is never used.
+    if (lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        return;
+    if ((st.st_mode & 0777) != 0700 && chmod(dir.constData(), 0700) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", dir);
 }
 
 } // namespace AppStart

@@ -9,4 +9,9 @@ namespace AppStart {
 // translations are not installed; the programs then still work, with Qt's English texts.
 bool loadQtTranslations(QCoreApplication& app);
 
+// Before the application object exists: where the session sets no XDG_RUNTIME_DIR (a plain
+// terminal, su, a container), a private one is made (mode 0700, owned by the user) and set, so
+// Qt neither warns at every start nor uses a folder others could reach.
+void ensureRuntimeDir();
+
 } // namespace AppStart

@@ -1,14 +1,66 @@
 #include "MovieGridView.h"
 
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The marks are the rows' colours; their check state is there for screen readers only, so the
+// cells paint no check box and a click never toggles one.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                     const QModelIndex&) override {
+        return false;
+    }
+};
+
+} // namespace
+
 MovieGridView::MovieGridView(QWidget* parent) : QTableView(parent) {
     setAttribute(Qt::WA_InputMethodEnabled);
+    setItemDelegate(new MarkDelegate(this));
+}
+
+QString MovieGridView::cutText(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
+    return needed.width() > option.rect.width() ? text : QString();
+}
+
+bool MovieGridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = cutText(indexAt(help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(),
+                               visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void MovieGridView::keyPressEvent(QKeyEvent* event) {
@@ -62,7 +114,11 @@ void CapacityMeter::setUsed(double fraction, bool overflow) {
 }
 
 int CapacityMeter::barWidth() const {
-    return int(std::lround(width() * m_fraction));
+    const int w = int(std::lround(width() * m_fraction));
+    // From 0.5 % on the label says at least "1%": the bar shows something too.
+    if (m_fraction > 0.005)
+        return std::clamp(w, std::min(MinimumVisibleBar, width()), width());
+    return w;
 }
 
 void CapacityMeter::paintEvent(QPaintEvent*) {

@@ -10,6 +10,10 @@ class MovieGridView : public QTableView {
 public:
     explicit MovieGridView(QWidget* parent = nullptr);
 
+    // The text of a cell whose column is too narrow to show it whole (what its tool tip shows);
+    // empty when the text fits.
+    QString cutText(const QModelIndex& index) const;
+
 signals:
     // A key typed on the grid: the character, or empty for Enter, space, Backspace and Escape
     // (the editor then starts with the cell's text).
@@ -19,6 +23,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 };
 
 // The capacity meter of the "Disk" tab: a light blue frame for the medium and the used share
@@ -34,6 +39,9 @@ public:
     explicit CapacityMeter(QWidget* parent = nullptr);
     void setUsed(double fraction, bool overflow);
     double fraction() const { return m_fraction; }
+    // Any share that the percentage shows as at least 1 % gets a bar that is seen beside the
+    // frame's border.
+    static constexpr int MinimumVisibleBar = 3;
     QColor barColor() const { return m_overflow ? OverflowColor : UsedColor; }
     int barWidth() const;
 

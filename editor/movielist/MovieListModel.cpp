@@ -86,8 +86,12 @@ void MovieListModel::setText(int row, int col, const QString& text) {
     MovieRow& movie = m_list.row(row);
     const MovieRow before = movie;
     movie.setCell(col, text);
-    if (movie != before)
-        cellChanged(row, col);
+    if (movie == before)
+        return;
+    cellChanged(row, col);
+    // The title box mirrors the title of the row it edits, whoever changed it.
+    if (col == ColTitle && row == m_currentRow && m_currentCol == ColTitle)
+        setTitleBox(movie.title);
 }
 
 bool MovieListModel::isMarked(int row) const {

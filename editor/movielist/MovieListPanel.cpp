@@ -39,6 +39,7 @@ constexpr int SidePanelFoldedWidth = 435;
 constexpr int GridHeightOpen = 4275;
 constexpr int GridHeightFolded = 7575;
 constexpr int NumberStripColumnWidth = 250;
+constexpr int DiskTab = 1; // the side panel's "Disk" tab
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
@@ -83,7 +84,7 @@ MovieListPanel::MovieListPanel(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(2);
 
     m_label8 = new QLabel(this);
-    m_label8->setAccessibleName(QStringLiteral("ヒント"));
+    m_label8->setAccessibleDescription(QStringLiteral("ヒント"));
     layout->addWidget(m_label8);
     layout->addWidget(buildRowBar());
 
@@ -102,7 +103,9 @@ MovieListPanel::MovieListPanel(QWidget* parent) : QWidget(parent) {
     m_grid->setFixedHeight(px(GridHeightOpen));
     layout->addWidget(m_grid);
 
-    m_writer1 = new QLineEdit(m_grid->viewport());
+    // The in-cell controls are the panel's children placed over the cell, not the grid's: a
+    // screen reader sees a grid's cells only, never other children of it.
+    m_writer1 = new QLineEdit(this);
     m_writer1->setAccessibleName(QStringLiteral("セルの編集"));
     QPalette pal = m_writer1->palette();
     pal.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0x80));
@@ -111,7 +114,7 @@ MovieListPanel::MovieListPanel(QWidget* parent) : QWidget(parent) {
     m_writer1->hide();
     m_writer1->installEventFilter(this);
 
-    m_writer3 = new QComboBox(m_grid->viewport());
+    m_writer3 = new QComboBox(this);
     m_writer3->setEditable(true);
     m_writer3->setInsertPolicy(QComboBox::NoInsert);
     m_writer3->setAccessibleName(QStringLiteral("フォルダーの選択"));
@@ -136,12 +139,17 @@ MovieListPanel::MovieListPanel(QWidget* parent) : QWidget(parent) {
     m_numberStrip->setColumnWidth(1, px(NumberStripColumnWidth));
     m_numberStrip->setFixedWidth(2 * px(NumberStripColumnWidth) + 2 * m_numberStrip->frameWidth() +
                                  m_numberStrip->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    m_numberStrip->hide(); // the load fills it hidden; nothing shows it
     bottom->addWidget(m_numberStrip);
     bottom->addStretch();
     layout->addLayout(bottom, 1);
 
     m_progress = new QProgressBar(this);
     m_progress->setAccessibleName(QStringLiteral("ファイルの読み込み"));
+    // Its place is kept while hidden, so the window never grows when a drop shows it.
+    QSizePolicy keep = m_progress->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keep);
     m_progress->hide();
     layout->addWidget(m_progress);
 
@@ -200,6 +208,14 @@ QWidget* MovieListPanel::buildTitleTab() {
     m_text10->setAccessibleName(QStringLiteral("タイトル"));
     connect(m_text10, &QLineEdit::textEdited, m_model, &MovieListModel::setTitleBoxText);
     layout->addWidget(m_text10);
+    m_titleWarning = new QLabel(tab);
+    m_titleWarning->setWordWrap(true);
+    m_titleWarning->setAccessibleDescription(QStringLiteral("タイトルの注意"));
+    QPalette warn = m_titleWarning->palette();
+    warn.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+    m_titleWarning->setPalette(warn);
+    m_titleWarning->hide();
+    layout->addWidget(m_titleWarning);
 
     auto* frame = new QGroupBox(QStringLiteral("タイトル編集"), tab);
     frame->setAccessibleName(frame->title());
@@ -242,7 +258,7 @@ QWidget* MovieListPanel::buildDiskTab() {
     auto* countLabel = new QLabel(QStringLiteral("ファイル数"), tab);
     m_fileCount = new QLineEdit(tab);
     m_fileCount->setReadOnly(true); // follows the list
-    m_fileCount->setAccessibleName(countLabel->text());
+    m_fileCount->setAccessibleDescription(countLabel->text());
     m_fileCount->setMaximumWidth(60);
     countLabel->setBuddy(m_fileCount);
     layout->addWidget(countLabel, 0, 0);
@@ -278,14 +294,14 @@ QWidget* MovieListPanel::buildDiskTab() {
     m_meter->setFixedHeight(16);
     layout->addWidget(m_meter, 2, 3);
     m_percent = new QLabel(tab);
-    m_percent->setAccessibleName(QStringLiteral("使用率"));
+    m_percent->setAccessibleDescription(QStringLiteral("使用率"));
     layout->addWidget(m_percent, 2, 4);
 
     auto* caption = new QLabel(QStringLiteral("使用済残量"), tab);
     layout->addWidget(caption, 3, 3);
     m_sizeLabel = new QLabel(tab);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sizeLabel->setAccessibleName(caption->text());
+    m_sizeLabel->setAccessibleDescription(caption->text());
     layout->addWidget(m_sizeLabel, 3, 4);
 
     layout->setRowStretch(4, 1);
@@ -315,8 +331,12 @@ void MovieListPanel::connectModel() {
     connect(m_model, &MovieListModel::titleBoxChanged, m_text10, &QLineEdit::setText);
     connect(m_model, &MovieListModel::messageChanged, this,
             [this](const QString& text) { m_text14->setPlainText(boxText(text)); });
-    connect(m_model, &MovieListModel::movieCountChanged, this,
-            [this](int count) { m_fileCount->setText(QString::number(count)); });
+    connect(m_model, &MovieListModel::movieCountChanged, this, [this] { showMovieCount(); });
+    connect(m_model, &MovieListModel::titleWarningChanged, this, [this](const QString& warning) {
+        showValue(m_titleWarning, warning);
+        m_titleWarning->setVisible(!warning.isEmpty());
+    });
+    connect(m_model, &MovieListModel::dropReported, this, &MovieListPanel::showDropReport);
     connect(m_model, &MovieListModel::sidePanelChanged, this, &MovieListPanel::applySidePanel);
     connect(m_model, &MovieListModel::scrollToTop, m_grid, &QAbstractItemView::scrollToTop);
     connect(m_writer1, &QLineEdit::textEdited, m_model, &MovieListModel::setEditorText);
@@ -330,7 +350,27 @@ void MovieListPanel::connectModel() {
 
     m_text10->setText(m_model->titleBoxText());
     m_text14->setPlainText(boxText(m_model->messageText()));
-    m_fileCount->setText(QString::number(m_model->MovieCount()));
+    showMovieCount();
+}
+
+void MovieListPanel::showMovieCount() {
+    const QString count = QString::number(m_model->MovieCount());
+    m_fileCount->setText(count);
+    m_fileCount->setAccessibleName(count);
+}
+
+void MovieListPanel::showValue(QLabel* label, const QString& text) {
+    label->setText(text);
+    QString spoken = text;
+    spoken.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    label->setAccessibleName(spoken);
+}
+
+// What a drop said goes where the user looks: the "Disk" tab with the message box, opened.
+void MovieListPanel::showDropReport() {
+    if (!m_model->sidePanelOpen())
+        m_model->rowBar(MovieListModel::SidePanel);
+    m_sstab3->setCurrentIndex(DiskTab);
 }
 
 void MovieListPanel::SetupMovieGrid() {
@@ -341,6 +381,13 @@ void MovieListPanel::SetupMovieGrid() {
         if (width > 0)
             m_grid->setColumnWidth(c, px(width));
     }
+    // The size column takes the widest size a movie commonly has in the grid's font.
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    const int sizeWidth =
+        m_grid->fontMetrics().horizontalAdvance(MovieRow::sizeText(QSize(1920, 1080))) + margin;
+    m_grid->setColumnWidth(
+        MovieListModel::ColSize,
+        std::max(px(MovieListModel::columnWidthTwips(MovieListModel::ColSize)), sizeWidth));
     // Rows are as tall as the folder chooser, so that it covers a cell exactly.
     const int rowHeight = m_writer3->sizeHint().height();
     m_grid->verticalHeader()->setMinimumSectionSize(rowHeight);
@@ -356,7 +403,7 @@ void MovieListPanel::SetupMovieGrid() {
 QStringList MovieListPanel::loadRecords(const QList<MovieRecord>& records, int movieCount,
                                         const QString& projectName) {
     const QStringList sources = m_model->loadRecords(records, movieCount);
-    m_fileCount->setText(QString::number(m_model->MovieCount()));
+    showMovieCount();
     resetDiskTab();
     fillTree(sources, projectName);
     fillNumberStrip(m_model->MovieCount());
@@ -379,7 +426,7 @@ QStringList MovieListPanel::sourceFiles() const {
 
 void MovieListPanel::clear() {
     m_model->clear();
-    m_fileCount->setText(QString::number(m_model->MovieCount()));
+    showMovieCount();
     resetDiskTab();
     fillTree({}, {});
     fillNumberStrip(0);
@@ -415,6 +462,12 @@ void MovieListPanel::hideInCell(QWidget* control) {
     control->hide();
 }
 
+QRect MovieListPanel::cellRect(const QModelIndex& cell) const {
+    QRect r = m_grid->visualRect(cell);
+    r.moveTopLeft(m_grid->viewport()->mapTo(this, r.topLeft()));
+    return r;
+}
+
 void MovieListPanel::showEditor() {
     if (!m_model->editorVisible()) {
         hideInCell(m_writer1);
@@ -422,7 +475,7 @@ void MovieListPanel::showEditor() {
     }
     const QModelIndex cell = m_model->index(m_model->editorRow() - 1, m_model->editorCol());
     m_grid->scrollTo(cell);
-    m_writer1->setGeometry(m_grid->visualRect(cell));
+    m_writer1->setGeometry(cellRect(cell));
     m_writer1->setText(m_model->editorText());
     m_writer1->setCursorPosition(int(m_writer1->text().size()));
     m_writer1->show();
@@ -437,7 +490,7 @@ void MovieListPanel::showChooser() {
     }
     const QModelIndex cell = m_model->index(m_model->Row() - 1, m_model->Col());
     m_grid->scrollTo(cell);
-    const QRect rect = m_grid->visualRect(cell);
+    const QRect rect = cellRect(cell);
     m_syncing = true;
     m_writer3->clear();
     m_writer3->addItems(m_model->chooserItems());
@@ -457,8 +510,8 @@ void MovieListPanel::applySidePanel(bool open) {
 
 void MovieListPanel::resetDiskTab() {
     m_meter->setUsed(0, false);
-    m_percent->setText(QStringLiteral("0%"));
-    m_sizeLabel->setText(QStringLiteral("MB"));
+    showValue(m_percent, QStringLiteral("0%"));
+    showValue(m_sizeLabel, QStringLiteral("MB"));
 }
 
 void MovieListPanel::setTreeImage(QTreeWidgetItem* item, int image) {
@@ -520,9 +573,9 @@ void MovieListPanel::CheckMovieFiles() {
         MovieChecks::CheckMovieFiles(*m_model, m_combo4->currentIndex(), m_check3->isChecked());
     if (m_combo4->currentIndex() < 0)
         m_combo4->setCurrentIndex(r.medium);
-    m_sizeLabel->setText(boxText(r.sizeText));
+    showValue(m_sizeLabel, boxText(r.sizeText));
     m_meter->setUsed(r.barFraction, r.overflow);
-    m_percent->setText(r.percentText);
+    showValue(m_percent, r.percentText);
 }
 
 void MovieListPanel::EditMarkedTitles() {
@@ -666,7 +719,7 @@ bool MovieListPanel::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Enter) {
         const QVariant hint = watched->property(HintProperty);
         if (hint.isValid())
-            m_label8->setText(hint.toString());
+            showValue(m_label8, hint.toString());
     }
     return QWidget::eventFilter(watched, event);
 }

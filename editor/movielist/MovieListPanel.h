@@ -78,6 +78,8 @@ public:
     QLabel* hintLabel() const { return m_label8; }
     QTabWidget* sidePanel() const { return m_sstab3; }
     QLineEdit* titleBox() const { return m_text10; }
+    // Says how a typed title will be stored when CP932 cannot hold it; hidden otherwise.
+    QLabel* titleWarningLabel() const { return m_titleWarning; }
     QPlainTextEdit* messageBox() const { return m_text14; }
     QTreeWidget* folderTree() const { return m_tree; }
     QTableWidget* numberStrip() const { return m_numberStrip; }
@@ -123,6 +125,12 @@ private:
     void showChooser();
     void hideInCell(QWidget* control);
     void applySidePanel(bool open);
+    void showDropReport();
+    void showMovieCount();
+    // A cell's place in the panel's coordinates, where the in-cell controls go.
+    QRect cellRect(const QModelIndex& cell) const;
+    // A label that shows a value: its text is what a screen reader reads.
+    static void showValue(QLabel* label, const QString& text);
     void resetDiskTab();
     void fillTree(const QStringList& sources, const QString& projectName);
     void fillNumberStrip(int count);
@@ -140,6 +148,7 @@ private:
     QLabel* m_label8 = nullptr;
     QTabWidget* m_sstab3 = nullptr;
     QLineEdit* m_text10 = nullptr;
+    QLabel* m_titleWarning = nullptr;
     QLineEdit* m_textA = nullptr;
     QLineEdit* m_textB = nullptr;
     QButtonGroup* m_option3 = nullptr;

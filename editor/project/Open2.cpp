@@ -99,9 +99,16 @@ Open2::Open2(EditorContext& context, const QString& programFolder, QWidget* pare
     connect(m_cancel[0], &QPushButton::clicked, this, &QWidget::close);
 
     setFixedWidth(Twips::toPixels(kWidthTwips));
+    m_programFolder = programFolder;
+    loadForm();
+}
+
+void Open2::loadForm() {
     setform();
-    m_catalog.load(programFolder);
+    m_catalog.load(m_programFolder);
     showRows();
+    m_titleBox->clear();
+    m_folderBox->clear();
     setExpanded(false);
 }
 

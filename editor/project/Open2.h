@@ -33,6 +33,9 @@ public:
 
     // Lays the grid's headings and column widths out again.
     void setform();
+    // What the dialog does each time it comes up: the grid laid out and filled from the
+    // catalogue file again, the "新規作成" frame folded away and emptied.
+    void loadForm();
     // Shows the catalogue's rows in the grid.
     void showRows();
 
@@ -63,5 +66,6 @@ private:
     QGroupBox* m_frame = nullptr;
     QLineEdit* m_titleBox = nullptr;
     QLineEdit* m_folderBox = nullptr;
+    QString m_programFolder;
     bool m_handingOver = false;
 };

@@ -5,6 +5,8 @@
 #include "MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -16,6 +18,15 @@ QString ProjectCatalog::settingsFile(const QString& folder) const {
     return DiscFolder(projectPath(folder), QString()).dataFile(Disc::settingsFile());
 }
 
+QString ProjectCatalog::dataFolderFor(const QString& programFolder) {
+    const QFileInfo marker(programFolder + portableMarker());
+    const QFileInfo folder(programFolder);
+    if (marker.isFile() && folder.isDir() && folder.isWritable())
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/bexel/");
+}
+
 void ProjectCatalog::setSelectedRow(int n) {
     if (n >= 1 && n <= rowCount())
         m_selected = n;
@@ -25,6 +36,11 @@ void ProjectCatalog::load(const QString& programFolder) {
     m_ctx.AppDir = programFolder;
     if (!m_ctx.AppDir.endsWith(QLatin1Char('/')))
         m_ctx.AppDir += QLatin1Char('/');
+    m_ctx.DataDir = dataFolderFor(m_ctx.AppDir);
+    if (m_ctx.DataDir != m_ctx.AppDir) {
+        // The user's data folder starts out as a fresh installation does: with Title/ in it.
+        QDir().mkpath(titleFolder());
+    }
     if (!FileUtil::FileExists(cataloguePath()))
         Catalogue::createEmpty(cataloguePath());
 

@@ -16,9 +16,18 @@ public:
 
     explicit ProjectCatalog(EditorContext& context) : m_ctx(context) {}
 
-    // Loading the dialog: AppDir from the program folder, edit.dat made when missing, its
-    // records read, empty counts filled from the projects' "FileNum".
+    // Loading the dialog: AppDir from the program folder, DataDir from dataFolderFor, edit.dat
+    // made when missing, its records read, empty counts filled from the projects' "FileNum".
     void load(const QString& programFolder);
+
+    // The file beside the program that says the user unpacked it to keep projects there.
+    static QString portableMarker() { return QStringLiteral("portable"); }
+    // Where the catalogue and the projects live for a program in `programFolder` (with its
+    // trailing separator): the program folder itself when the user unpacked it there (the
+    // marker file beside the program, and the folder writable), else the user's data folder
+    // ($XDG_DATA_HOME/bexel/), so that an installed package or a build folder never holds
+    // the user's projects.
+    static QString dataFolderFor(const QString& programFolder);
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     // Data row n (1-based).
@@ -39,8 +48,8 @@ public:
     // "削除": the selected project folder to the trash, its row removed.
     void remove(QWidget* parent = nullptr);
 
-    QString cataloguePath() const { return m_ctx.AppDir + QStringLiteral("edit.dat"); }
-    QString titleFolder() const { return m_ctx.AppDir + QStringLiteral("Title/"); }
+    QString cataloguePath() const { return m_ctx.DataDir + QStringLiteral("edit.dat"); }
+    QString titleFolder() const { return m_ctx.DataDir + QStringLiteral("Title/"); }
     QString projectPath(const QString& folder) const { return titleFolder() + folder + '/'; }
 
     // The project's settings file, found without regard to case.

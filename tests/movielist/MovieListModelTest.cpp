@@ -1,6 +1,9 @@
 #include "MovieListModel.h"
 #include "ListFixture.h"
+#include "MovieList.h"
+#include "MovieRow.h"
 #include "TestSupport.h"
+#include "TextCodec.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -525,6 +528,100 @@ TEST(Drop, StopsAtSeventyAndNamesTheFilesLeftOut) {
     EXPECT_FALSE(msg.contains(QStringLiteral("fits.mp4")));
     // Everything that was there is still there.
     EXPECT_EQ(list.text(MovieTable::MaxMovies, 1), QString::number(MovieTable::MaxMovies - 2));
+}
+
+// --- typed rows ---
+
+TEST(Rows, HoldNumbersAndShowTheGridsTexts) {
+    M list;
+    list.dropFiles({movie("/v/a.mp4", 5.005, 1920, 1080)});
+    const MovieRow& row = list.movies().row(1);
+    ASSERT_TRUE(row.duration.has_value());
+    EXPECT_DOUBLE_EQ(*row.duration, 5.005);
+    EXPECT_EQ(row.size, QSize(1920, 1080));
+    EXPECT_EQ(list.text(1, M::ColTime), QStringLiteral("5.005"));
+    EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("1920ｘ1080"));
+    list.setText(1, M::ColSize, QStringLiteral("640x480"));
+    EXPECT_EQ(list.movies().row(1).size, QSize(640, 480));
+    EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("640ｘ480"));
+    list.setText(1, M::ColTime, QStringLiteral(" 95.5 "));
+    EXPECT_EQ(*list.movies().row(1).duration, 95.5);
+    list.setMarked(1, true);
+    EXPECT_TRUE(list.movies().row(1).marked);
+    EXPECT_EQ(list.data(list.index(0, M::ColTitle), Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST(Rows, SizeTextsThatAreNoSize) {
+    for (const char* text : {"", "640", "x480", "640ｘ", "axb", "-1ｘ5", "1ｘ2ｘ3"})
+        EXPECT_FALSE(MovieRow::parseSize(QString::fromUtf8(text)).isValid()) << text;
+    EXPECT_EQ(MovieRow::parseSize(QStringLiteral("720 ｘ 576")), QSize(720, 576));
+}
+
+TEST(Rows, ARecordComesBackAsItWasRead) {
+    MovieRecord r;
+    r.title = QStringLiteral("旅");
+    r.time = 0.1f;
+    r.size = QStringLiteral("320ｘ240");
+    r.discPath = QStringLiteral("sub\\a.avi");
+    r.source = QStringLiteral("/v/a.avi");
+    const MovieRow row = MovieRow::fromRecord(r);
+    EXPECT_EQ(row.cell(M::ColTime), QStringLiteral("0.1"));
+    EXPECT_EQ(row.record(), r);
+}
+
+TEST(List, OperationsWorkWithoutAModel) {
+    MovieList movies;
+    movies.load(recordsTitled({"c", "a", "b"}), 3);
+    movies.row(1).marked = true;
+    EXPECT_EQ(movies.moveMarkedDown(false).movedTo, 2);
+    EXPECT_EQ(movies.row(2).title, QStringLiteral("c"));
+    movies.sortByTitle();
+    EXPECT_EQ(movies.markedRows(), QList<int>{3});
+    movies.editMarkedTitles([](const QString& t) { return t.toUpper(); });
+    EXPECT_EQ(movies.row(3).title, QStringLiteral("C"));
+    int left = -1;
+    EXPECT_FALSE(movies.removeMarked([&](int n) { left = n; }));
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(movies.count(), 2);
+    movies.insertBlank(1);
+    EXPECT_TRUE(movies.row(1).isBlank());
+    EXPECT_EQ(movies.sourceFiles(3).size(), 3);
+}
+
+TEST(Drop, NamesCp932ChangesAreSaidWithWhatIsStored) {
+    M list;
+    const QString name = QStringLiteral("한국 여행.mp4");
+    list.dropFiles({movie("/v/" + name), movie("/v/plain.mp4")});
+    EXPECT_EQ(list.MovieCount(), 2);
+    const QString stored = TextCodec::fromCp932(TextCodec::toCp932(name));
+    ASSERT_NE(stored, name);
+    const QString msg = list.messageText();
+    EXPECT_TRUE(msg.contains(name)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("「") + stored + QStringLiteral("」")))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("ディスク上のパス")));
+    EXPECT_FALSE(msg.contains(QStringLiteral("plain.mp4")));
+    EXPECT_TRUE(M::storedFormWarning(QStringLiteral("タイトル"), QStringLiteral("旅")).isEmpty());
+}
+
+TEST(Drop, EmptyFilesHaveTheirOwnReason) {
+    TestSupport::TempFolder tmp;
+    const QString empty = tmp.file(QStringLiteral("empty.mp4"));
+    TestSupport::writeBytes(empty, {});
+    M list;
+    list.dropFiles({notMovie(empty, MediaInfo::Verdict::Unreadable)});
+    EXPECT_TRUE(list.messageText().contains(QStringLiteral("空のファイルです")));
+}
+
+TEST(Drop, ANewDropClearsWhatTheLastOneSaid) {
+    M list;
+    QSignalSpy reported(&list, &M::dropReported);
+    list.dropFiles({notMovie("/v/notes.txt", MediaInfo::Verdict::Unreadable)});
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(list.messageText().contains(QStringLiteral("notes.txt")));
+    list.dropFiles({movie("/v/good.mp4")});
+    EXPECT_EQ(list.messageText(), QString());
+    EXPECT_EQ(reported.size(), 1);
 }
 
 // --- loading and saving ---

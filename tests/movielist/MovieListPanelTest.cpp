@@ -4,14 +4,17 @@
 #include "MovieListModel.h"
 #include "TestMedia.h"
 #include "TestSupport.h"
+#include "TextCodec.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -75,8 +78,13 @@ protected:
 
 TEST_F(PanelTest, GridIsLaidOut) {
     const int widths[] = {250, 3500, 1000, 800, 3500, 3000};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(panel.grid()->columnWidth(c), Twips::toPixels(widths[c])) << c;
+    for (int c = 0; c < 6; ++c) {
+        // The size column is widened where the font needs it for "1920ｘ1080".
+        if (c == M::ColSize)
+            EXPECT_GE(panel.grid()->columnWidth(c), Twips::toPixels(widths[c]));
+        else
+            EXPECT_EQ(panel.grid()->columnWidth(c), Twips::toPixels(widths[c])) << c;
+    }
     for (int c = 6; c < M::ColumnCount; ++c)
         EXPECT_EQ(panel.grid()->columnWidth(c), 0) << c;
     const QStringList headings{"",    "Title", "Time", "Size", "メディア上のファイル(相対パスで）",
@@ -320,6 +328,154 @@ TEST_F(PanelTest, SecondLoadClearsTheFirstProject) {
               QStringLiteral("上のグリッドにファイルをD&Dしてくださ\nい。\n"));
 }
 
+// --- what a screen reader and a reading user see ---
+
+// Searches the accessibility tree below `root` for the interface of `widget`, as a screen
+// reader walks it.
+QAccessibleInterface* findAccessible(QAccessibleInterface* root, const QObject* widget) {
+    if (!root)
+        return nullptr;
+    if (root->object() == widget)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* hit = findAccessible(root->child(i), widget))
+            return hit;
+    return nullptr;
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST_F(PanelTest, LabelsThatShowValuesAreReadAsTheirValues) {
+    ListFixture::load(list(), {"A"});
+    QTest::mouseClick(panel.checkButton(), Qt::LeftButton);
+    EXPECT_EQ(accessibleName(panel.percentLabel()), QStringLiteral("0%"));
+    EXPECT_EQ(accessibleName(panel.sizeLabel()), QStringLiteral("0 / 650 MB"));
+    EXPECT_EQ(accessibleName(panel.fileCountField()), QStringLiteral("1"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(panel.rowBarButton(MovieListModel::Sort), &enter);
+    EXPECT_EQ(accessibleName(panel.hintLabel()), QStringLiteral("ソート"));
+    panel.loadRecords(recordsTitled({"A", "B", "C"}), 3);
+    EXPECT_EQ(accessibleName(panel.fileCountField()), QStringLiteral("3"));
+}
+
+TEST_F(PanelTest, InCellControlsAreOnTheAccessibilityTreeWhileOpen) {
+    ListFixture::load(list(), {"A", "B"});
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&panel);
+    ASSERT_NE(root, nullptr);
+    selectCell(1, 1);
+    QTest::keyClick(panel.grid(), Qt::Key_Return);
+    ASSERT_TRUE(panel.cellEditor()->isVisible());
+    QAccessibleInterface* editor = findAccessible(root, panel.cellEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(QAccessible::Name), QStringLiteral("セルの編集"));
+    EXPECT_FALSE(editor->state().invisible);
+    EXPECT_EQ(editor->text(QAccessible::Value), QStringLiteral("A"));
+    QTest::keyClick(panel.cellEditor(), Qt::Key_Escape);
+    selectCell(2, 4);
+    ASSERT_TRUE(panel.folderChooser()->isVisible());
+    QAccessibleInterface* chooser = findAccessible(root, panel.folderChooser());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->state().invisible);
+    // The chooser still covers its cell.
+    const QRect cell = panel.grid()->visualRect(list().index(1, 4));
+    EXPECT_EQ(panel.folderChooser()->geometry().topLeft(),
+              panel.grid()->viewport()->mapTo(&panel, cell.topLeft()));
+}
+
+TEST_F(PanelTest, RowMarksAreTheRowsCheckState) {
+    ListFixture::load(list(), {"A", "B"});
+    list().setMarked(2, true);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(panel.grid());
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    for (int col = 1; col <= 5; ++col) {
+        QAccessibleInterface* unmarked = table->cellAt(0, col);
+        QAccessibleInterface* marked = table->cellAt(1, col);
+        ASSERT_NE(unmarked, nullptr);
+        ASSERT_NE(marked, nullptr);
+        EXPECT_TRUE(marked->state().checkable) << col;
+        EXPECT_TRUE(marked->state().checked) << col;
+        EXPECT_FALSE(unmarked->state().checked) << col;
+    }
+    // The mark is painted as colours; a click toggles it once, through the list.
+    QTest::mouseClick(panel.grid()->viewport(), Qt::LeftButton, {},
+                      panel.grid()->visualRect(list().index(0, 1)).center());
+    EXPECT_EQ(list().markedRows(), QList<int>{1});
+}
+
+TEST_F(PanelTest, SizesAreReadableAndCutCellsShowTheirTextInATip) {
+    ListFixture::load(list(), {"A"});
+    list().setText(1, M::ColSize, QStringLiteral("1920ｘ1080"));
+    EXPECT_TRUE(panel.grid()->cutText(list().index(0, M::ColSize)).isEmpty());
+    EXPECT_GE(panel.grid()->columnWidth(M::ColSize), Twips::toPixels(800));
+    const QString longTitle = QString(200, QLatin1Char('w'));
+    list().setText(1, M::ColTitle, longTitle);
+    EXPECT_EQ(panel.grid()->cutText(list().index(0, M::ColTitle)), longTitle);
+    EXPECT_TRUE(panel.grid()->cutText(list().index(0, M::ColNumber)).isEmpty());
+}
+
+TEST_F(PanelTest, TheNumberStripStaysHidden) {
+    panel.loadRecords(recordsTitled({"A", "B", "C", "D", "E", "F"}), 6);
+    EXPECT_FALSE(panel.numberStrip()->isVisible());
+    EXPECT_EQ(panel.numberStrip()->rowCount(), 6);
+}
+
+TEST_F(PanelTest, TheFolderChooserOpensAgainOnTheSameCell) {
+    ListFixture::load(list(), {"A", "B"});
+    selectCell(1, 4);
+    ASSERT_TRUE(panel.folderChooser()->isVisible());
+    panel.grid()->setFocus(); // the chooser loses the focus and closes
+    ASSERT_FALSE(panel.folderChooser()->isVisible());
+    QTest::mouseClick(panel.grid()->viewport(), Qt::LeftButton, {},
+                      panel.grid()->visualRect(list().index(0, 4)).center());
+    EXPECT_TRUE(panel.folderChooser()->isVisible());
+}
+
+// Text typed through an input method, as Korean or an emoji comes in.
+void typeThroughInputMethod(QWidget* w, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(w, &event);
+}
+
+TEST_F(PanelTest, ATypedTitleCp932CannotHoldIsWarnedWithWhatIsStored) {
+    ListFixture::load(list(), {"A"});
+    EXPECT_FALSE(panel.titleWarningLabel()->isVisible());
+    panel.titleBox()->selectAll();
+    typeThroughInputMethod(panel.titleBox(), QStringLiteral("Tom의 휴가"));
+    ASSERT_TRUE(panel.titleWarningLabel()->isVisible());
+    const QString stored = TextCodec::fromCp932(TextCodec::toCp932(QStringLiteral("Tom의 휴가")));
+    EXPECT_TRUE(panel.titleWarningLabel()->text().contains(QStringLiteral("「") + stored +
+                                                           QStringLiteral("」")))
+        << panel.titleWarningLabel()->text().toStdString();
+    EXPECT_EQ(accessibleName(panel.titleWarningLabel()), panel.titleWarningLabel()->text());
+    panel.titleBox()->selectAll();
+    typeThroughInputMethod(panel.titleBox(), QStringLiteral("海の日"));
+    EXPECT_FALSE(panel.titleWarningLabel()->isVisible());
+
+    // The cell editor on a title warns the same way while it is typed.
+    selectCell(1, 1);
+    QTest::keyClick(panel.grid(), Qt::Key_Return);
+    typeThroughInputMethod(panel.cellEditor(), QStringLiteral("🎉"));
+    EXPECT_TRUE(panel.titleWarningLabel()->isVisible());
+    QTest::keyClick(panel.cellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(panel.titleWarningLabel()->isVisible());
+}
+
+TEST_F(PanelTest, TheCapacityBarShowsWheneverThePercentageDoes) {
+    // 1 % of the frame is less than its border here; "1%" still shows a bar.
+    panel.meter()->setUsed(0.006, false);
+    EXPECT_GE(panel.meter()->barWidth(), CapacityMeter::MinimumVisibleBar);
+    panel.meter()->setUsed(0.004, false);
+    EXPECT_LT(panel.meter()->barWidth(), CapacityMeter::MinimumVisibleBar);
+    panel.meter()->setUsed(0, false);
+    EXPECT_EQ(panel.meter()->barWidth(), 0);
+}
+
 // --- real drops of real clips ---
 
 class DropTest : public PanelTest {
@@ -399,6 +555,21 @@ TEST_F(DropTest, NothingButPicturesAndSoundAddsNothing) {
     EXPECT_TRUE(lines[0].contains(TestMedia::StillJpeg));
     EXPECT_TRUE(lines[1].contains(TestMedia::AudioOnly));
     EXPECT_TRUE(lines[2].contains(TestMedia::EmptyFile));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("空のファイルです")));
+}
+
+TEST_F(DropTest, RefusalsShowOnTheDiskTabAndANewDropClearsThem) {
+    QTest::mouseClick(panel.rowBarButton(MovieListModel::SidePanel), Qt::LeftButton); // folded
+    ASSERT_EQ(panel.sidePanel()->currentIndex(), 0);
+    ASSERT_TRUE(dropOver(1, {TestMedia::path(TestMedia::TextFile)}));
+    EXPECT_EQ(waitForDrop(), 0);
+    EXPECT_EQ(panel.sidePanel()->tabText(panel.sidePanel()->currentIndex()),
+              QStringLiteral("Disk"));
+    EXPECT_TRUE(list().sidePanelOpen());
+    EXPECT_TRUE(panel.messageBox()->toPlainText().contains(TestMedia::TextFile));
+    ASSERT_TRUE(dropOver(1, {TestMedia::path(TestMedia::Mp4_4x3)}));
+    EXPECT_EQ(waitForDrop(), 1);
+    EXPECT_EQ(panel.messageBox()->toPlainText(), QString());
 }
 
 TEST_F(DropTest, TextThatIsNoFileIsRefused) {

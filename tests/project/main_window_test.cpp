@@ -1,3 +1,4 @@
+#include "AppStart.h"
 #include "CommandStrip.h"
 #include "EditorApp.h"
 #include "FileUtil.h"
@@ -5,18 +6,25 @@
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Open2.h"
+#include "ProjectCatalog.h"
 #include "TestSupport.h"
 #include "clsIniFile.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +41,8 @@ struct OpenedProject {
 
     explicit OpenedProject(const QString& folder = QStringLiteral("Trip"),
                            const QString& title = QStringLiteral("家族の旅行")) {
+        // A program folder the user unpacked, so the projects live beside it.
+        TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
         QDir(tmp.path()).mkdir(QStringLiteral("Title"));
         app = std::make_unique<EditorApp>(tmp.path());
         app->start();
@@ -216,6 +226,130 @@ TEST(MainWindow, CodecButtonAndSourceNamesButton) {
     EXPECT_EQ(ini.GetStrValue(p.project() + QStringLiteral("File.ini"), QStringLiteral("FileName"),
                               QStringLiteral("1")),
               QStringLiteral("旅.avi"));
+}
+
+// --- closing with unsaved changes ---
+
+struct CloseCase {
+    const char* name;
+    bool change;
+    QList<MsgAnswer> answers;
+    bool asked;
+    bool closed;
+    bool saved;
+};
+
+class CloseTest : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseTest, AsksToSaveOnlyWhenSomethingChanged) {
+    const CloseCase& c = GetParam();
+    OpenedProject p;
+    p.main()->show();
+    if (c.change)
+        p.list()->setText(1, MovieListModel::ColTitle, QStringLiteral("変更"));
+    p.messages.clear();
+    for (MsgAnswer a : c.answers)
+        p.messages.answer({a});
+    QSignalSpy closed(p.main(), &Form1::windowClosed);
+    p.main()->close();
+    const QStringList asked = p.messages.texts();
+    EXPECT_EQ(asked.contains(QStringLiteral("保存しますか？")), c.asked);
+    if (c.asked) {
+        EXPECT_EQ(p.messages.shown()[0].buttons, MsgButtons::YesNoCancel);
+    }
+    EXPECT_EQ(closed.size(), c.closed ? 1 : 0);
+    EXPECT_EQ(p.main()->isVisible(), !c.closed);
+    EXPECT_EQ(FileUtil::FileExists(p.project() + QStringLiteral("data/movie2.dat")), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseTest,
+    testing::Values(CloseCase{"Unchanged", false, {}, false, true, false},
+                    CloseCase{"Cancel", true, {MsgAnswer::Cancel}, true, false, false},
+                    CloseCase{"No", true, {MsgAnswer::No}, true, true, false},
+                    CloseCase{"Yes", true, {MsgAnswer::Yes}, true, true, true}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, ASaveOrALoadIsTheNewStartForChanges) {
+    OpenedProject p;
+    EXPECT_FALSE(p.main()->hasUnsavedChanges());
+    p.main()->Text15(1)->setText(QStringLiteral("http://example.invalid/"));
+    EXPECT_TRUE(p.main()->hasUnsavedChanges());
+    p.main()->Text15(1)->clear(); // typed and taken back
+    EXPECT_FALSE(p.main()->hasUnsavedChanges());
+    p.main()->movieList()->titleBox()->insert(QStringLiteral("旅")); // still being typed
+    EXPECT_TRUE(p.main()->hasUnsavedChanges());
+    ASSERT_TRUE(p.main()->SaveProject());
+    EXPECT_FALSE(p.main()->hasUnsavedChanges());
+    p.main()->Text12(2)->setText(QStringLiteral("x"));
+    p.main()->DATAload();
+    EXPECT_FALSE(p.main()->hasUnsavedChanges());
+}
+
+// --- the disc build item ---
+
+TEST(MainWindow, TheBuildItemActsOnlyOnceSomethingBuildsTheDisc) {
+    OpenedProject p;
+    CommandStrip* strip = p.main()->Picture3();
+    EXPECT_FALSE(strip->isItemEnabled(CommandStrip::BuildItem));
+    QSignalSpy acted(strip, &CommandStrip::itemActivated);
+    const QImage before = strip->visibleImage();
+    strip->hover(2 * CommandStrip::ItemHeight + 5);
+    strip->activate();
+    EXPECT_EQ(acted.size(), 0);
+    EXPECT_EQ(strip->visibleImage(), before); // never drawn highlighted
+
+    int builds = 0;
+    QObject::connect(p.main(), &Form1::buildRequested, [&builds] { ++builds; });
+    EXPECT_TRUE(strip->isItemEnabled(CommandStrip::BuildItem));
+    strip->hover(5);
+    strip->hover(2 * CommandStrip::ItemHeight + 5);
+    strip->activate();
+    EXPECT_EQ(builds, 1);
+    p.main()->setBuildEnabled(false);
+    strip->activate();
+    EXPECT_EQ(builds, 1);
+}
+
+// --- a first drop ---
+
+TEST(MainWindow, AFirstDropOfOnlyARefusedFileShowsWhyAndKeepsTheWindowSize) {
+    OpenedProject p;
+    p.main()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.main()));
+    const QSize before = p.main()->size();
+    const QString empty = p.tmp.file(QStringLiteral("empty.mp4"));
+    TestSupport::writeBytes(empty, {});
+    MovieListPanel* panel = p.main()->movieList();
+    QSignalSpy done(panel, &MovieListPanel::dropFinished);
+    panel->dropPaths({empty});
+    ASSERT_TRUE(done.wait(30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p.main()->size(), before);
+    EXPECT_EQ(panel->sidePanel()->tabText(panel->sidePanel()->currentIndex()),
+              QStringLiteral("Disk"));
+    EXPECT_TRUE(panel->messageBox()->toPlainText().contains(QStringLiteral("空のファイルです")));
+}
+
+// --- start-up ---
+
+TEST(StartUp, AMissingRuntimeFolderIsMadePrivate) {
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    AppStart::ensureRuntimeDir();
+    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", before);
+    ASSERT_FALSE(dir.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(dir).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, getuid());
+    // A folder already set is left alone.
+    qputenv("XDG_RUNTIME_DIR", "/somewhere/else");
+    AppStart::ensureRuntimeDir();
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/somewhere/else"));
+    qputenv("XDG_RUNTIME_DIR", before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "clsIniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,17 +32,20 @@ QString iniValue(const QString& file, const char* key) {
                            QStringLiteral("<none>"));
 }
 
-// An installation folder with Title/ in it, as the build lays it out.
+// A program folder the user unpacked to keep the projects in it, with Title/ as it comes.
+void unpackPortable(const TempFolder& tmp, bool withTitleFolder = true) {
+    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+    if (withTitleFolder)
+        QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+}
+
 struct Installation {
     TempFolder tmp;
     EditorContext ctx;
     ProjectCatalog catalog{ctx};
     ScriptedMessages messages;
 
-    Installation(bool withTitleFolder = true) {
-        if (withTitleFolder)
-            QDir(tmp.path()).mkdir(QStringLiteral("Title"));
-    }
+    Installation(bool withTitleFolder = true) { unpackPortable(tmp, withTitleFolder); }
     QString path(const QString& rel) const { return tmp.file(rel); }
     void load() { catalog.load(tmp.path()); }
 };
@@ -276,7 +280,7 @@ TEST(Open2Window, DoubleClickOnThePlaceholderExpandsTheDialog) {
 
 TEST(EditorAppFlow, CreateOpenShowsTheMainWindowAndStripItemZeroBringsTheDialogBack) {
     TempFolder tmp;
-    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+    unpackPortable(tmp);
     ScriptedMessages messages;
     EditorApp app(tmp.path());
     QSignalSpy quit(&app, &EditorApp::quitRequested);
@@ -318,6 +322,7 @@ TEST(EditorAppFlow, CreateOpenShowsTheMainWindowAndStripItemZeroBringsTheDialogB
 
 TEST(EditorAppFlow, CancelBeforeAnyOpenEndsTheEditor) {
     TempFolder tmp;
+    unpackPortable(tmp, false);
     ScriptedMessages messages;
     EditorApp app(tmp.path());
     QSignalSpy quit(&app, &EditorApp::quitRequested);
@@ -351,6 +356,75 @@ TEST(CommandStripHover, HighlightsOneItemAtATime) {
     strip.hover(200);
     strip.activate();
     EXPECT_EQ(acted.count(), 1);
+}
+
+// --- where the projects live ---
+
+// The user's data folder of this test, a fresh one, for as long as the object lives.
+struct OwnDataHome {
+    TempFolder home;
+    QByteArray before = qgetenv("XDG_DATA_HOME");
+    OwnDataHome() { qputenv("XDG_DATA_HOME", QFile::encodeName(home.path())); }
+    ~OwnDataHome() { qputenv("XDG_DATA_HOME", before); }
+    QString bexel(const QString& rel = {}) const {
+        return home.file(QStringLiteral("bexel/") + rel);
+    }
+};
+
+TEST(DataFolder, AProgramFolderNotUnpackedByTheUserKeepsNoProjects) {
+    OwnDataHome data;
+    Installation inst;
+    QFile::remove(inst.path(ProjectCatalog::portableMarker())); // an installed package
+    inst.load();
+    EXPECT_EQ(inst.ctx.AppDir, inst.tmp.path() + '/');
+    EXPECT_EQ(inst.ctx.DataDir, data.bexel());
+    EXPECT_TRUE(FileUtil::FileExists(data.bexel(QStringLiteral("edit.dat"))));
+    EXPECT_FALSE(FileUtil::FileExists(inst.path(QStringLiteral("edit.dat"))));
+    ASSERT_TRUE(inst.catalog.create(QStringLiteral("旅行"), QStringLiteral("Trip")));
+    EXPECT_TRUE(FileUtil::FileExists(data.bexel(QStringLiteral("Title/Trip/data/Movie.ini"))));
+    EXPECT_FALSE(FileUtil::PathExists(inst.path(QStringLiteral("Title/Trip"))));
+    ASSERT_TRUE(inst.catalog.open(ProjectCatalog::OpenTrigger::Button));
+    EXPECT_EQ(inst.ctx.ProjectPath, data.bexel(QStringLiteral("Title/Trip/")));
+}
+
+TEST(DataFolder, AnUnpackedProgramFolderKeepsItsProjectsBesideIt) {
+    OwnDataHome data;
+    Installation inst;
+    inst.load();
+    EXPECT_EQ(inst.ctx.DataDir, inst.ctx.AppDir);
+    EXPECT_TRUE(FileUtil::FileExists(inst.path(QStringLiteral("edit.dat"))));
+    EXPECT_FALSE(FileUtil::PathExists(data.bexel()));
+}
+
+TEST(EditorAppFlow, TheDialogComesBackAsItShowsAtStart) {
+    TempFolder tmp;
+    unpackPortable(tmp);
+    ScriptedMessages messages;
+    EditorApp app(tmp.path());
+    app.start();
+    Open2* dlg = app.dialog();
+    dlg->titleBox()->setText(QStringLiteral("旅"));
+    dlg->folderBox()->setText(QStringLiteral("Trip"));
+    QTest::mouseClick(dlg->Command1(1), Qt::LeftButton);
+    QTest::mouseClick(dlg->newButton(), Qt::LeftButton);
+    dlg->titleBox()->setText(QStringLiteral("half typed"));
+    QTest::mouseClick(dlg->Command1(0), Qt::LeftButton);
+    ASSERT_NE(app.mainWindow(), nullptr);
+    // Another program changed the catalogue meanwhile: the dialog reads it again.
+    clsIniFile ini;
+    ini.SetValue(4, tmp.file(QStringLiteral("Title/Trip/data/Movie.ini")), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
+    TestSupport::writeBytes(tmp.file(QStringLiteral("edit.dat")), "\"Trip\",\"\",\"Trip\"\r\n");
+
+    app.mainWindow()->Picture3()->hover(5);
+    app.mainWindow()->Picture3()->activate();
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->createFrame()->isVisible());
+    EXPECT_EQ(dlg->height(), Twips::toPixels(Open2::CollapsedHeightTwips));
+    EXPECT_TRUE(dlg->titleBox()->text().isEmpty());
+    EXPECT_TRUE(dlg->folderBox()->text().isEmpty());
+    EXPECT_EQ(dlg->MSFlexGrid1()->item(0, 1)->text(), QStringLiteral("4"));
+    EXPECT_EQ(dlg->MSFlexGrid1()->currentRow(), 0);
 }
 
 } // namespace
