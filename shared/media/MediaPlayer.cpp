@@ -4,7 +4,9 @@
 #include "VideoWidget.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <mpv/client.h>
 
@@ -163,26 +165,48 @@ void MediaPlayer::setFileName(const QString& fileName) {
         return;
 
     setOpenState(Locating);
+    // play() and pause() while the file is located are kept for the moment it opens.
+    m_paused = !m_autoStart;
+    m_stopped = !m_autoStart;
+    mpv_set_property_string(m_mpv, MpvNames::Pause, m_paused ? "yes" : "no");
+    updatePlayState();
+    if (const std::optional<MediaInfo> known = MediaProbe::cached(fileName)) {
+        openProbed(*known);
+        return;
+    }
+    // A slow or damaged file must not hold the window: probe it off the GUI thread.
+    const quint64 request = m_request;
+    auto* watcher = new QFutureWatcher<MediaInfo>(this);
+    connect(watcher, &QFutureWatcher<MediaInfo>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        if (request == m_request && m_mpv)
+            openProbed(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([fileName] { return MediaProbe::probe(fileName); }));
+}
+
+void MediaPlayer::openProbed(const MediaInfo& info) {
+    const QString fileName = m_fileName;
     // Folders, pictures and anything else that is not a movie never reach mpv, which would
     // play a folder as a playlist and a picture as a one-second clip.
-    MediaInfo info = MediaProbe::probe(fileName);
     if (!info.isPlayableMovie()) {
+        m_stopped = true;
         setOpenState(Closed);
+        updatePlayState();
         emit error(QStringLiteral("%1: %2").arg(fileName, verdictText(info.verdict)));
         return;
     }
     m_info = info;
 
     setOpenState(Opening);
-    m_paused = !m_autoStart;
-    m_stopped = !m_autoStart;
-    mpv_set_property_string(m_mpv, MpvNames::Pause, m_paused ? "yes" : "no");
     const QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     const char* command[] = {MpvNames::LoadFile, path.constData(), MpvNames::Replace, nullptr};
     mpv_node result{};
     if (mpv_command_ret(m_mpv, command, &result) < 0) {
         m_info = MediaInfo{};
+        m_stopped = true;
         setOpenState(Closed);
+        updatePlayState();
         emit error(QStringLiteral("%1: the player could not open it").arg(fileName));
         return;
     }
@@ -198,6 +222,7 @@ void MediaPlayer::setFileName(const QString& fileName) {
 }
 
 void MediaPlayer::closeFile() {
+    ++m_request;
     const bool wasOpen = m_openState != Closed;
     m_entryId = 0;
     m_loaded = false;

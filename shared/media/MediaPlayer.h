@@ -75,7 +75,8 @@ public:
 
     // Setting opens the file (a movie by the probe's rule; anything else is refused before
     // the player sees it and reads as no file); empty closes. Reading returns the last name
-    // set, whether or not it opened.
+    // set, whether or not it opened. A file not probed before is probed in the background
+    // while the open state is Locating: length and picture size are known from Opening on.
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& fileName);
 
@@ -168,6 +169,7 @@ private:
     void setOpenState(int state);
     void updatePlayState();
     void closeFile();
+    void openProbed(const MediaInfo& info);
     void applyControlsVisibility();
     void applyVolume();
     double toTimeFormat(double seconds) const;
@@ -179,8 +181,9 @@ private:
     std::atomic<bool> m_wakeupPosted{false};
 
     QString m_fileName;
-    MediaInfo m_info;          // probe of the open file
-    long long m_entryId = 0;   // mpv's playlist entry of the file being opened or shown
+    MediaInfo m_info;        // probe of the open file
+    quint64 m_request = 0;   // counts the files asked for: a late probe of an older one is dropped
+    long long m_entryId = 0; // mpv's playlist entry of the file being opened or shown
     long long m_startedId = 0; // entry of the last start-file notification
     bool m_loaded = false;     // mpv reported the file loaded
     double m_pendingSeek = -1; // seconds; applied when the file is loaded or the seek ends

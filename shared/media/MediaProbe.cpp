@@ -1,6 +1,9 @@
 #include "MediaProbe.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
@@ -45,9 +48,60 @@ double streamSeconds(const AVStream* stream) {
 
 } // namespace
 
+namespace {
+
+// What was probed, per file: a file probed when it was dropped is not read again when the
+// player or the grabber opens it. An entry counts only while the file keeps its size and time.
+struct CacheEntry {
+    qint64 size = -1;
+    QDateTime modified;
+    MediaInfo info;
+};
+
+QMutex cacheMutex;
+QHash<QString, CacheEntry>& cache() {
+    static QHash<QString, CacheEntry> entries;
+    return entries;
+}
+
+MediaInfo probeFile(const QString& path);
+
+} // namespace
+
 namespace MediaProbe {
 
+std::optional<MediaInfo> cached(const QString& path) {
+    const QFileInfo file(path);
+    const QMutexLocker lock(&cacheMutex);
+    const auto it = cache().constFind(file.absoluteFilePath());
+    if (it == cache().constEnd() || !file.isFile() || it->size != file.size() ||
+        it->modified != file.lastModified())
+        return std::nullopt;
+    MediaInfo info = it->info;
+    info.path = path;
+    return info;
+}
+
 MediaInfo probe(const QString& path) {
+    if (std::optional<MediaInfo> known = cached(path))
+        return *known;
+    MediaInfo info = probeFile(path);
+    const QFileInfo file(path);
+    if (file.isFile()) {
+        const QMutexLocker lock(&cacheMutex);
+        // Dozens of files per project: a bound keeps a long session's memory flat.
+        if (cache().size() > 4096)
+            cache().clear();
+        cache().insert(file.absoluteFilePath(), {file.size(), file.lastModified(), info});
+    }
+    return info;
+}
+
+} // namespace MediaProbe
+
+namespace {
+
+MediaInfo probeFile(const QString& path) {
     quietLibav();
     MediaInfo info;
     info.path = path;
@@ -120,6 +174,10 @@ MediaInfo probe(const QString& path) {
         info.verdict = MediaInfo::Verdict::Movie;
     return info;
 }
+
+} // namespace
+
+namespace MediaProbe {
 
 bool isPlayableMovie(const QString& path) {
     return probe(path).isPlayableMovie();

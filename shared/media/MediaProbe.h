@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What libavformat says about one file, without a player. Fast enough for a drop of dozens
 // of files, and safe to call from several worker threads at once.
@@ -40,8 +41,12 @@ Q_DECLARE_METATYPE(MediaInfo)
 
 namespace MediaProbe {
 
-// Probes one file. Never throws; a file that cannot be read gives a verdict, not a crash.
+// Probes one file. Never throws; a file that cannot be read gives a verdict, not a crash. A file
+// probed before and unchanged since (size and modification time) is not read again.
 MediaInfo probe(const QString& path);
+
+// The result of an earlier probe of the unchanged file, without reading it.
+std::optional<MediaInfo> cached(const QString& path);
 
 // The acceptance rule for a movie: libavformat opens it, finds its stream information, it has
 // a video stream that is not an attached picture, a known duration, and its demuxer is not a

@@ -1,6 +1,8 @@
 #include "MediaPlayer.h"
 #include "TestMedia.h"
+#include "TestSupport.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,11 +54,13 @@ TEST_P(PlayerOpens, ReportsLengthSizeAndOpenStages) {
     const QString path = TestMedia::path(c.name);
     player->setFileName(path);
     EXPECT_EQ(player->fileName(), path);
-    // Length and size are known as soon as the name is set.
+    // Length and size are known as soon as the file is located (probed in the background
+    // unless it was probed before).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->openState() != MediaPlayer::Locating; },
+                                OpenTimeoutMs));
     EXPECT_NEAR(player->duration(), c.duration, 0.05);
     EXPECT_EQ(player->imageSourceWidth(), c.width);
     EXPECT_EQ(player->imageSourceHeight(), c.height);
-    EXPECT_EQ(player->openState(), MediaPlayer::Opening);
 
     ASSERT_TRUE(waitOpen(*player));
     EXPECT_EQ(openStates(states),
@@ -84,7 +88,8 @@ TEST_P(PlayerRefuses, LeavesNoFileAndSaysSo) {
     player->setFileName(path);
 
     EXPECT_EQ(player->fileName(), path);
-    EXPECT_EQ(player->openState(), MediaPlayer::Closed);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player->openState() == MediaPlayer::Closed; }, OpenTimeoutMs));
     EXPECT_EQ(openStates(states),
               (QList<int>{MediaPlayer::Closed, MediaPlayer::Locating, MediaPlayer::Closed}));
     EXPECT_EQ(errors.size(), 1);
@@ -110,6 +115,37 @@ INSTANTIATE_TEST_SUITE_P(NotMovies, PlayerRefuses,
                                          TestMedia::EmptyFile, TestMedia::TextFile,
                                          TestMedia::TextAsMovie, TestMedia::StillJpeg,
                                          TestMedia::StillPng, TestMedia::AudioOnly));
+
+// A file never probed is probed off the GUI thread: setting the name returns at once, and a
+// file asked for later wins over the probe of one asked for before it.
+TEST(MediaPlayer, ProbesInTheBackgroundAndTheLastFileWins) {
+    TestSupport::TempFolder tmp;
+    const QString fresh = tmp.file(QStringLiteral("fresh.avi"));
+    ASSERT_TRUE(QFile::copy(TestMedia::path(TestMedia::AviMpeg4), fresh));
+    ASSERT_FALSE(MediaProbe::cached(fresh).has_value());
+    auto player = nullPlayer();
+    QSignalSpy streams(player.get(), &MediaPlayer::newStream);
+    player->setFileName(fresh);
+    EXPECT_EQ(player->openState(), MediaPlayer::Locating);
+    EXPECT_DOUBLE_EQ(player->duration(), 0.0);
+    player->setFileName(TestMedia::path(TestMedia::Mp4_16x9));
+    ASSERT_TRUE(waitOpen(*player));
+    QTest::qWait(300);
+    EXPECT_EQ(player->fileName(), TestMedia::path(TestMedia::Mp4_16x9));
+    EXPECT_EQ(player->imageSourceHeight(), 180);
+    EXPECT_EQ(streams.size(), 1);
+    // Once probed the file opens without being read again, until it changes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MediaProbe::cached(fresh).has_value(); }, 5000));
+    player->setFileName(fresh);
+    EXPECT_EQ(player->openState(), MediaPlayer::Opening);
+    EXPECT_EQ(player->imageSourceWidth(), 320);
+    ASSERT_TRUE(waitOpen(*player));
+    QFile grow(fresh);
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write("x");
+    grow.close();
+    EXPECT_FALSE(MediaProbe::cached(fresh).has_value());
+}
 
 TEST(MediaPlayer, EmptyNameCloses) {
     auto player = nullPlayer();
