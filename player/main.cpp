@@ -1,6 +1,8 @@
 #include "AppStart.h"
+#include "DesktopScreenSaver.h"
+#include "Display.h"
 #include "Orvo.h"
-#include "ScreenSaver.h"
+#include "QuitOnSignal.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -35,6 +39,13 @@ public:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Asked to stop, the player ends as after closing its window; ending on an error, it still
+    // gives the display back the mode it had.
+    QuitOnSignal quitOnSignal;
+    std::set_terminate([] {
+        DisplayModes::Display::releaseAll();
+        std::abort();
+    });
     AppStart::loadQtTranslations(app);
     AppStart::ensureRuntimeDir();
     // The whole command line names a subfolder of the data folder.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlaybackVideo.h"
+
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,10 @@ public:
     // The widget showing the video, a child of the parent given when the engine was made.
     virtual QWidget* videoWidget() = 0;
     virtual MediaPlayer* mediaPlayer() = 0;
+    // A player of its own for the full-screen playback window, its video widget a child of
+    // `parent`; null when the engine cannot make one. Made by the module, so that the program
+    // itself does not link the media engine.
+    virtual std::unique_ptr<PlaybackVideo> createPlaybackVideo(QWidget* parent) = 0;
 };
 
 struct PreviewOptions {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 // Whether the desktop runs a screen saver that would blank the screen. Only read: the user's
@@ -10,7 +13,16 @@ public:
     virtual bool isActive() = 0;
 };
 
-// Asks the desktop: a screen-saver service on the session bus (org.freedesktop.ScreenSaver)
-// counts as active; without one, the X server's own screen saver counts when its timeout is
-// set. Neither found: not active.
-std::unique_ptr<ScreenSaverProbe> makeDesktopScreenSaverProbe();
+// Keeps the screen saver from starting while full-screen playback runs. The desktop forgets
+// the request when the player lets go of it or ends; the user's settings stay as they are.
+class ScreenSaverInhibitor {
+public:
+    // Releases what it holds.
+    virtual ~ScreenSaverInhibitor() = default;
+    // True when the desktop took the request.
+    virtual bool inhibit(const QString& reason) = 0;
+    virtual void release() = 0;
+    virtual bool inhibited() const = 0;
+};
+
+using ScreenSaverInhibitorFactory = std::function<std::unique_ptr<ScreenSaverInhibitor>()>;

@@ -1,5 +1,6 @@
 #include "MediaPreviewEngine.h"
 
+#include "MediaPlaybackVideo.h"
 #include "MediaPlayer.h"
 #include "VideoWidget.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<PreviewEngine> MediaPreviewEngine::create(QWidget* parent, const
     std::unique_ptr<MediaPreviewEngine> engine(new MediaPreviewEngine);
     engine->m_player = std::move(player);
     engine->m_port = std::make_unique<MediaPreview>(*engine->m_player);
+    engine->m_nullAudio = options.nullAudio;
     engine->m_video = new VideoWidget(parent);
     engine->m_video->setPlayer(engine->m_player.get());
     MediaPlayer* p = engine->m_player.get();
@@ -41,6 +43,10 @@ MediaPreviewEngine::~MediaPreviewEngine() {
     // its parent.
     if (m_video)
         m_video->setPlayer(nullptr);
+}
+
+std::unique_ptr<PlaybackVideo> MediaPreviewEngine::createPlaybackVideo(QWidget* parent) {
+    return MediaPlaybackVideo::create(parent, m_nullAudio);
 }
 
 QWidget* MediaPreviewEngine::videoWidget() {

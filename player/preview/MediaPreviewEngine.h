@@ -20,10 +20,12 @@ public:
     PreviewPort* port() override { return m_port.get(); }
     QWidget* videoWidget() override;
     MediaPlayer* mediaPlayer() override { return m_player.get(); }
+    std::unique_ptr<PlaybackVideo> createPlaybackVideo(QWidget* parent) override;
 
 private:
     MediaPreviewEngine() = default;
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<MediaPreview> m_port;
     VideoWidget* m_video = nullptr;
+    bool m_nullAudio = false;
 };

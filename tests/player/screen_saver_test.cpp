@@ -1,11 +1,90 @@
-// The desktop's screen saver as the player reads it at start-up: a service on the session
-// bus. Run on a bus of its own (dbus-run-session), where the test plays the desktop.
-#include "ScreenSaver.h"
+// The desktop's screen saver as the player sees it: the probe read at start-up and the
+// request that keeps it off during full-screen playback. Run on a bus of its own
+// (dbus-run-session), where the test plays the desktop's screen-saver service.
+#include "DesktopScreenSaver.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.ScreenSaver");
+
+// The service as a desktop offers it. It lives on a thread of its own with a connection of
+// its own, so that the player's blocking calls reach it.
+class FakeScreenSaverService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    struct Counts {
+        int held = 0;
+        int inhibits = 0;
+        QString application;
+        QString reason;
+    };
+    Counts counts() {
+        QMutexLocker lock(&m_mutex);
+        return m_counts;
+    }
+
+public slots:
+    uint Inhibit(const QString& application, const QString& reason) {
+        QMutexLocker lock(&m_mutex);
+        ++m_counts.held;
+        ++m_counts.inhibits;
+        m_counts.application = application;
+        m_counts.reason = reason;
+        return 4711;
+    }
+    void UnInhibit(uint cookie) {
+        QMutexLocker lock(&m_mutex);
+        if (cookie == 4711)
+            --m_counts.held;
+    }
+
+private:
+    QMutex m_mutex;
+    Counts m_counts;
+};
+
+class Desktop {
+public:
+    Desktop() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "desktop")) {
+        m_thread.start();
+        m_service.moveToThread(&m_thread);
+        m_ok = m_bus.isConnected() && m_bus.registerService(Service) &&
+               m_bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &m_service,
+                                    QDBusConnection::ExportAllSlots);
+    }
+    ~Desktop() {
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+        m_bus.unregisterService(Service);
+        QDBusConnection::disconnectFromBus("desktop");
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool ok() const { return m_ok; }
+    FakeScreenSaverService::Counts counts() { return m_service.counts(); }
+
+private:
+    QDBusConnection m_bus;
+    QThread m_thread;
+    FakeScreenSaverService m_service;
+    bool m_ok = false;
+};
+
+// True when the test has a bus of its own without a desktop on it.
+bool ownBus() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && !bus.interface()->isServiceRegistered(Service);
+}
+
+} // namespace
 
 TEST(DesktopScreenSaver, ActiveWhileTheDesktopOffersTheService) {
     auto probe = makeDesktopScreenSaverProbe();
@@ -15,12 +94,47 @@ TEST(DesktopScreenSaver, ActiveWhileTheDesktopOffersTheService) {
         EXPECT_FALSE(probe->isActive());
         return;
     }
-    const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
-    if (bus.interface()->isServiceRegistered(service))
+    if (!ownBus())
         GTEST_SKIP() << "a desktop screen saver runs on this bus";
     EXPECT_FALSE(probe->isActive());
-    ASSERT_TRUE(bus.registerService(service));
-    EXPECT_TRUE(probe->isActive());
-    ASSERT_TRUE(bus.unregisterService(service));
+    {
+        Desktop desktop;
+        ASSERT_TRUE(desktop.ok());
+        EXPECT_TRUE(probe->isActive());
+    }
     EXPECT_FALSE(probe->isActive());
 }
+
+TEST(DesktopScreenSaver, InhibitedForAsLongAsTheRequestIsHeld) {
+    auto inhibitor = makeDesktopScreenSaverInhibitor();
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        // Neither a bus nor an X server: nothing to ask.
+        EXPECT_FALSE(inhibitor->inhibit(QStringLiteral("test")));
+        EXPECT_FALSE(inhibitor->inhibited());
+        return;
+    }
+    if (!ownBus())
+        GTEST_SKIP() << "a desktop screen saver runs on this bus";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    EXPECT_TRUE(inhibitor->inhibit(QStringLiteral("full-screen playback")));
+    EXPECT_TRUE(inhibitor->inhibited());
+    // A second request while one is held asks nothing more.
+    EXPECT_TRUE(inhibitor->inhibit(QStringLiteral("again")));
+    FakeScreenSaverService::Counts c = desktop.counts();
+    EXPECT_EQ(c.held, 1);
+    EXPECT_EQ(c.inhibits, 1);
+    EXPECT_EQ(c.application, QStringLiteral("Orvo"));
+    EXPECT_EQ(c.reason, QStringLiteral("full-screen playback"));
+    inhibitor->release();
+    EXPECT_FALSE(inhibitor->inhibited());
+    EXPECT_EQ(desktop.counts().held, 0);
+
+    // Going away lets go too.
+    EXPECT_TRUE(inhibitor->inhibit(QStringLiteral("once more")));
+    EXPECT_EQ(desktop.counts().held, 1);
+    inhibitor.reset();
+    EXPECT_EQ(desktop.counts().held, 0);
+}
+
+#include "screen_saver_test.moc"

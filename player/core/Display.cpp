@@ -1,0 +1,124 @@
+#include "Display.h"
+
+#include <algorithm>
+
+namespace DisplayModes {
+
+namespace {
+// The objects alive now; the player runs on one thread.
+std::vector<Display*>& living() {
+    static std::vector<Display*> displays;
+    return displays;
+}
+} // namespace
+
+Display::Display(std::unique_ptr<DisplayBackend> backend) : m_backend(std::move(backend)) {
+    GetDisplayMode();
+    living().push_back(this);
+}
+
+Display::~Display() {
+    std::erase(living(), this);
+    release();
+}
+
+void Display::releaseAll() {
+    for (Display* d : living())
+        d->release();
+}
+
+qint16 Display::GetDisplayMode() {
+    m_modes.clear();
+    m_initial = DisplayMode{};
+    qint16 i = 0;
+    if (m_backend) {
+        // Where the platform names the screen's mode, that mode is the initial one; else the
+        // last enumerated record of the screen's size and depth wins.
+        const quint64 screenMode = m_backend->current().id;
+        bool exact = false;
+        DisplayMode mode;
+        while (i < MaxModes && m_backend->mode(i, mode)) {
+            m_modes.push_back(mode);
+            if (!exact && matchesScreen(mode)) {
+                m_initial = mode;
+                exact = screenMode != 0 && mode.id == screenMode;
+            }
+            ++i;
+            mode = DisplayMode{};
+        }
+        // A screen that matches none of the listed modes (several monitors side by side, a
+        // size set by hand) is still given back as it was: the platform knows its state.
+        if (m_initial.empty())
+            m_initial = m_backend->current();
+    }
+    m_count = i;
+    return m_count;
+}
+
+qint16 Display::GetWidth(qint16 i) const {
+    if (i >= 0 && i < m_count)
+        return static_cast<qint16>(m_modes[i].width);
+    if (i == -1 && m_backend)
+        return static_cast<qint16>(m_backend->current().width);
+    return 0;
+}
+
+qint16 Display::GetHeight(qint16 i) const {
+    if (i >= 0 && i < m_count)
+        return static_cast<qint16>(m_modes[i].height);
+    if (i == -1 && m_backend)
+        return static_cast<qint16>(m_backend->current().height);
+    return 0;
+}
+
+qint16 Display::GetBit(qint16 i) const {
+    if (i >= 0 && i < m_count)
+        return static_cast<qint16>(m_modes[i].bits);
+    if (i == -1 && m_backend)
+        return static_cast<qint16>(m_backend->current().bits);
+    return 0;
+}
+
+bool Display::sameMode(const DisplayMode& a, const DisplayMode& b) {
+    return a.width == b.width && a.height == b.height && a.bits == b.bits && a.id == b.id;
+}
+
+bool Display::matchesScreen(const DisplayMode& mode) const {
+    return mode.width == GetWidth(-1) && mode.height == GetHeight(-1) && mode.bits == GetBit(-1);
+}
+
+int Display::changeTo(const DisplayMode& mode) {
+    // A mode the platform's test rejects is not applied.
+    if (m_backend->test(mode) != DisplayBackend::Successful)
+        return DisplayBackend::Successful;
+    const int status = m_backend->change(mode);
+    if (status == DisplayBackend::Successful)
+        m_changed = !sameMode(mode, m_initial);
+    return status;
+}
+
+int Display::ChangeDisplayMode(qint16 i, qint16 width, qint16 height, qint16 bits) {
+    if (!m_backend)
+        return DisplayBackend::Successful;
+    if (i >= 0 && i < m_count)
+        return changeTo(m_modes[i]);
+    if (width != 0 || height != 0 || bits != 0) {
+        for (qint16 j = 0; j < m_count; ++j) {
+            const DisplayMode& m = m_modes[j];
+            if (m.width == width && m.height == height && m.bits == bits)
+                return ChangeDisplayMode(j);
+        }
+        return DisplayBackend::Successful;
+    }
+    // Restore. A switch to another mode of the screen's size (another refresh rate) is
+    // undone too.
+    if ((matchesScreen(m_initial) && !m_changed) || m_initial.empty())
+        return DisplayBackend::Successful;
+    return changeTo(m_initial);
+}
+
+void Display::release() {
+    ChangeDisplayMode(-1);
+}
+
+} // namespace DisplayModes
