@@ -1,11 +1,13 @@
 #include "Form1.h"
 
 #include "CommandStrip.h"
+#include "DiscIcon.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Picture.h"
+#include "SkinTab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,9 +162,8 @@ QWidget* Form1::makeSettingsTab() {
 }
 
 QWidget* Form1::makeSkinTab() {
-    auto* tab = new QWidget;
-    tab->setAccessibleName(QStringLiteral("スキン"));
-    return tab;
+    m_skins = new SkinTab(m_ctx);
+    return m_skins;
 }
 
 QWidget* Form1::makeAutorunTab() {
@@ -183,6 +184,8 @@ QWidget* Form1::makeAutorunTab() {
     m_iconLabel->setAccessibleName(QStringLiteral("アイコンのファイル名"));
     frameLayout->addWidget(m_image2);
     frameLayout->addWidget(m_iconLabel, 1);
+    m_discIcon = new DiscIconChooser(
+        m_image2, m_iconLabel, [this] { return projectPath(); }, this);
     layout->addWidget(frame);
     layout->addStretch(1);
     return tab;

@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class MovieListPanel;
+class SkinTab;
+class DiscIconChooser;
 
 // The editor's main window: the command strip, the five tabs and the menu settings on them.
 // It is created at the first project open and lives until the editor ends; the movie list and
@@ -54,6 +56,8 @@ public:
     QLineEdit* Text8(int index) const;
     QLabel* iconLabel() const { return m_iconLabel; }
     QLabel* Image2() const { return m_image2; }
+    DiscIconChooser* discIcon() const { return m_discIcon; }
+    SkinTab* skinTab() const { return m_skins; }
     QCheckBox* Check2() const { return m_check2; }
     QPushButton* Command17() const { return m_command17; }
     QPushButton* Command2() const { return m_command2; }
@@ -95,6 +99,8 @@ private:
     QLineEdit* m_text8[3] = {};
     QLabel* m_iconLabel = nullptr;
     QLabel* m_image2 = nullptr;
+    DiscIconChooser* m_discIcon = nullptr;
+    SkinTab* m_skins = nullptr;
     QCheckBox* m_check2 = nullptr;
     QPushButton* m_command17 = nullptr;
     QPushButton* m_command2 = nullptr;

@@ -1,0 +1,299 @@
+#include "SkinEditor.h"
+
+#include "AtomicFile.h"
+#include "DiscContract.h"
+#include "FileUtil.h"
+#include "MessageBox.h"
+#include "Picture.h"
+#include "TextCodec.h"
+#include "clsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+
+const QString kCaption = QStringLiteral("注意");
+const QString kNoSet = QStringLiteral("スキンが選ばれていません。先にスキンを選んでください。");
+const QString kBadName =
+    QStringLiteral("「%1」はバリエーションの名前に使えません。\n"
+                   "「..」、記号（\\ / : * ? \" < > |）、Shift_JISで書けない文字を含まない名前に"
+                   "してください。");
+const QString kUnreadable = QStringLiteral("この画像は読み込めません。\n%1");
+const QString kCopyFailed = QStringLiteral("ファイルをコピーできませんでした。\n%1\n%2");
+const QString kFolderFailed = QStringLiteral("フォルダを作れませんでした。\n%1");
+const QString kSavesFailed = QStringLiteral("%1 に書き込めませんでした。\n%2");
+
+const QColor kEmptyPreview(192, 192, 192);
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The regular files of a folder (links are not followed out of it).
+QFileInfoList filesOf(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+}
+
+// Copies every file of `from` into `to`; what failed is added to `errors`.
+void copyFiles(const QString& from, const QString& to, QStringList& errors) {
+    for (const QFileInfo& f : filesOf(from)) {
+        const AtomicFile::Result r = AtomicFile::copy(f.filePath(), withSlash(to) + f.fileName());
+        if (!r)
+            errors << kCopyFailed.arg(f.fileName(), r.error);
+    }
+}
+
+} // namespace
+
+SkinEditor::SkinEditor(const EditorContext& context, QObject* parent)
+    : QObject(parent), m_ctx(context),
+      m_preview(PreviewWidth, PreviewHeight, QImage::Format_RGB32) {
+    m_preview.fill(kEmptyPreview);
+}
+
+QStringList SkinEditor::skinSets() const {
+    const QString builtIn = QStringLiteral("ORVO");
+    QStringList sets{builtIn};
+    const QString root = FileUtil::findNoCase(m_ctx.AppDir, Disc::skinFolder());
+    for (const QString& name :
+         QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (name.compare(builtIn, Qt::CaseInsensitive) != 0 && FileUtil::isSafeName(name))
+            sets << name;
+    }
+    return sets;
+}
+
+QString SkinEditor::workDir() const {
+    if (m_ctx.TempDir.isEmpty())
+        return {};
+    return withSlash(m_ctx.TempDir) + Disc::skinFolder() + QLatin1Char('/');
+}
+
+QStringList SkinEditor::itemNames() const {
+    QStringList names;
+    for (int r : m_listRecords)
+        names << m_records[r].name;
+    return names;
+}
+
+int SkinEditor::recordOf(int listIndex) const {
+    return listIndex >= 0 && listIndex < m_listRecords.size() ? m_listRecords[listIndex] : -1;
+}
+
+QString SkinEditor::pictureIn(const QString& folder, const SkinRecord& record) {
+    if (folder.isEmpty() || !FileUtil::isSafeName(record.file))
+        return {};
+    return FileUtil::findNoCase(folder, record.file);
+}
+
+void SkinEditor::warn(const QString& text) const {
+    Messages::show(m_owner, text, kCaption, MsgIcon::Exclamation);
+}
+
+void SkinEditor::Load(const QString& skinSet) {
+    if (!FileUtil::isSafeName(skinSet))
+        return;
+    m_skinDir = withSlash(FileUtil::findNoCase(m_ctx.AppDir, Disc::skinFolder())) + skinSet +
+                QLatin1Char('/');
+    m_records.clear();
+    m_listRecords.clear();
+    m_variations.clear();
+    m_selected = -1;
+    m_spriteVisible = false; // no item is selected now
+
+    const QString table = FileUtil::findNoCase(m_skinDir, Disc::skinTableFile());
+    if (FileUtil::FileExists(table)) {
+        m_records = SkinFile::readTable(table);
+        for (int i = 0; i < m_records.size(); ++i) {
+            const SkinRecord& r = m_records[i];
+            if (r.kind != QLatin1String(SkinFile::PageKind)) {
+                m_listRecords << i;
+                continue;
+            }
+            const QImage page = Picture::load(pictureIn(m_skinDir, r));
+            if (!page.isNull()) {
+                QPainter p(&m_preview);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRect(0, 0, PreviewWidth, PreviewHeight), page);
+            }
+        }
+    }
+    const QString saves = FileUtil::findNoCase(m_skinDir, Disc::skinSavesFile());
+    if (FileUtil::FileExists(saves))
+        m_variations = SkinFile::readSaves(saves);
+    emit listsChanged();
+    emit previewChanged();
+}
+
+bool SkinEditor::checkVariationName(const QString& name) const {
+    // The name becomes a folder beside Skin.dat and a line of Save.dat in CP932.
+    if (FileUtil::isSafeName(name) && TextCodec::fitsCp932(name) && name.trimmed() == name)
+        return true;
+    warn(kBadName.arg(name));
+    return false;
+}
+
+bool SkinEditor::makeWorkDir() {
+    const QString work = workDir();
+    if (!work.isEmpty() && (FileUtil::PathExists(work) || QDir().mkpath(work)))
+        return true;
+    warn(kFolderFailed.arg(QDir::toNativeSeparators(work)));
+    return false;
+}
+
+void SkinEditor::Recall(const QString& name) {
+    if (!name.isEmpty() && !m_skinDir.isEmpty()) {
+        if (!checkVariationName(name))
+            return;
+        const QString variation = FileUtil::findNoCase(m_skinDir, name);
+        // A name without its folder has nothing to recall: the work copy stays as it is.
+        if (QFileInfo(variation).isDir() && makeWorkDir()) {
+            QStringList errors;
+            for (const QFileInfo& f : QDir(workDir()).entryInfoList(
+                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (!QFile::remove(f.filePath()))
+                    errors << kCopyFailed.arg(f.fileName(), QStringLiteral("削除できません"));
+            }
+            copyFiles(variation, workDir(), errors);
+            if (!errors.isEmpty())
+                warn(errors.join(QLatin1Char('\n')));
+        }
+    }
+    renderFromWorkCopy();
+}
+
+void SkinEditor::renderFromWorkCopy() {
+    const QString work = workDir();
+    for (const SkinRecord& r : m_records) {
+        const QString path = pictureIn(work, r);
+        const bool there = !path.isEmpty() && FileUtil::FileExists(path);
+        if (r.kind == QLatin1String(SkinFile::PictureKind)) {
+            const QImage picture = there ? Picture::load(path) : QImage();
+            if (!picture.isNull()) {
+                QPainter p(&m_preview);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRect(r.x, r.y, r.width, r.height), picture);
+            }
+        } else if (r.kind == QLatin1String(SkinFile::SpriteKind)) {
+            if (there)
+                placeSprite(path);
+            else
+                clearSprite();
+        }
+    }
+    emit previewChanged();
+}
+
+QRect SkinEditor::spriteBox(QSize size) {
+    const int w = size.width(), h = size.height();
+    return {(PreviewWidth - w) / 2, (PreviewHeight - h) / 2, w * 4 / 5, h * 4 / 5};
+}
+
+void SkinEditor::placeSprite(const QString& path) {
+    m_sprite = Picture::load(path);
+    if (m_sprite.isNull()) {
+        clearSprite();
+        return;
+    }
+    m_spriteRect = spriteBox(m_sprite.size());
+}
+
+void SkinEditor::clearSprite() {
+    m_sprite = QImage();
+    m_spriteRect = QRect();
+    m_spriteVisible = false;
+}
+
+void SkinEditor::selectItem(int listIndex) {
+    m_selected = recordOf(listIndex);
+    const bool sprite =
+        m_selected >= 0 && m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
+    if (sprite != m_spriteVisible) {
+        m_spriteVisible = sprite && !m_sprite.isNull();
+        emit previewChanged();
+    }
+}
+
+void SkinEditor::paintRecords(const QString& file, const QImage& picture) {
+    // Every item showing this file shows the new picture, as the menu on the disc will.
+    QPainter p(&m_preview);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const SkinRecord& r : m_records) {
+        if (r.kind == QLatin1String(SkinFile::PictureKind) &&
+            r.file.compare(file, Qt::CaseInsensitive) == 0)
+            p.drawImage(QRect(r.x, r.y, r.width, r.height), picture);
+    }
+}
+
+void SkinEditor::Replace(int listIndex) {
+    const int index = recordOf(listIndex);
+    if (index < 0)
+        return;
+    const SkinRecord r = m_records[index];
+    const bool gra = r.kind == QLatin1String(SkinFile::PictureKind);
+    const bool spr = r.kind == QLatin1String(SkinFile::SpriteKind);
+    if ((!gra && !spr) || !FileUtil::isSafeName(r.file))
+        return;
+    const QString chosen = clsFile(m_owner).File_select(
+        QStringLiteral("ファイルを開く"), QStringLiteral("画像ファイル"),
+        QStringLiteral("*.jpg;*.bmp;*.gif"), QDir::currentPath());
+    if (chosen.isEmpty())
+        return;
+    const QImage picture = Picture::load(chosen);
+    if (picture.isNull()) {
+        warn(kUnreadable.arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    if (!makeWorkDir())
+        return;
+    const QString target = pictureIn(workDir(), r);
+    // Choosing the work copy's own file again leaves it as it is.
+    if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+        const AtomicFile::Result copied = AtomicFile::copy(chosen, target);
+        if (!copied) {
+            warn(kCopyFailed.arg(QDir::toNativeSeparators(chosen), copied.error));
+            return;
+        }
+    }
+    if (gra) {
+        paintRecords(r.file, picture);
+    } else {
+        placeSprite(target);
+        m_spriteVisible = m_selected == index && !m_sprite.isNull();
+    }
+    emit previewChanged();
+}
+
+bool SkinEditor::Save(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    if (m_skinDir.isEmpty()) {
+        warn(kNoSet);
+        return false;
+    }
+    if (!checkVariationName(name))
+        return false;
+    const QString variation = withSlash(FileUtil::findNoCase(m_skinDir, name));
+    if (!FileUtil::PathExists(variation) && !QDir().mkpath(variation)) {
+        warn(kFolderFailed.arg(QDir::toNativeSeparators(variation)));
+        return false;
+    }
+    QStringList errors;
+    const QString work = workDir();
+    if (!work.isEmpty() && FileUtil::PathExists(work))
+        copyFiles(work, variation, errors);
+    if (SkinFile::addSave(m_variations, name)) {
+        const QString saves = FileUtil::findNoCase(m_skinDir, Disc::skinSavesFile());
+        const AtomicFile::Result written = SkinFile::writeSaves(saves, m_variations);
+        if (!written)
+            errors << kSavesFailed.arg(QDir::toNativeSeparators(saves), written.error);
+        emit listsChanged();
+    }
+    if (!errors.isEmpty()) {
+        warn(errors.join(QLatin1Char('\n')));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "EditorContext.h"
+#include "SkinFile.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The state of the "スキン" tab without its widgets: the chosen skin set and its item table,
+// the saved variations, the 512 × 384 preview with the pictures painted into it, and the
+// sprite laid over it. Pictures chosen for the menu collect in the work copy TempDir + "Skin/",
+// which the disc build copies to data/Skin.
+class SkinEditor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int PreviewWidth = 512, PreviewHeight = 384;
+
+    explicit SkinEditor(const EditorContext& context, QObject* parent = nullptr);
+
+    // Message boxes and the file dialog open over this window.
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    // The sets the chooser offers: "ORVO" first, then every other sub-folder of AppDir + "Skin".
+    QStringList skinSets() const;
+
+    // Chooser click: the set's items and saved variations; the page background is painted.
+    void Load(const QString& skinSet);
+    // Variation chooser click: the work copy becomes the variation, and is shown.
+    void Recall(const QString& name);
+    // Item list click (index in the list): the sprite shows while a sprite item is selected.
+    void selectItem(int listIndex);
+    // Double click: the user picks a picture for the item; it goes into the work copy.
+    void Replace(int listIndex);
+    // "保存": the work copy is kept as the variation `name`. False when refused or failed.
+    bool Save(const QString& name);
+
+    // SkinDir: AppDir + "Skin/" + set + "/", empty before any set was chosen.
+    const QString& skinDir() const { return m_skinDir; }
+    QString workDir() const;
+    const QList<SkinRecord>& records() const { return m_records; }
+    // The item list: names of the records that are not the page, and their record indexes.
+    QStringList itemNames() const;
+    int recordOf(int listIndex) const;
+    const QStringList& variations() const { return m_variations; }
+
+    const QImage& preview() const { return m_preview; }
+    const QImage& sprite() const { return m_sprite; }
+    QRect spriteRect() const { return m_spriteRect; }
+    bool spriteVisible() const { return m_spriteVisible; }
+
+    // Where the sprite of a w × h picture goes on the preview: centred on the page as if it
+    // kept its size, then shrunk to four fifths (640 × 480 gives -64, -48, 512 × 384).
+    static QRect spriteBox(QSize pictureSize);
+
+signals:
+    // The item list or the variation list changed.
+    void listsChanged();
+    // The preview or the sprite changed.
+    void previewChanged();
+
+private:
+    void renderFromWorkCopy();
+    void placeSprite(const QString& path);
+    void clearSprite();
+    void paintRecords(const QString& file, const QImage& picture);
+    bool makeWorkDir();
+    // The record's picture in `folder`, or empty when its name would leave the folder.
+    static QString pictureIn(const QString& folder, const SkinRecord& record);
+    bool checkVariationName(const QString& name) const;
+    void warn(const QString& text) const;
+
+    const EditorContext& m_ctx;
+    QWidget* m_owner = nullptr;
+    QString m_skinDir;
+    QList<SkinRecord> m_records;
+    QList<int> m_listRecords; // record index of each item list entry
+    QStringList m_variations;
+    int m_selected = -1; // record index of the selected item
+    QImage m_preview;
+    QImage m_sprite;
+    QRect m_spriteRect;
+    bool m_spriteVisible = false;
+};

@@ -1,0 +1,92 @@
+#include "SkinFile.h"
+
+#include "CountedText.h"
+#include "TextCodec.h"
+
+#include <QFile>
+
+namespace SkinFile {
+namespace {
+
+// A skin table holds a handful of records; a few megabytes hold thousands.
+constexpr qint64 MaxFileSize = 4 << 20;
+
+QByteArray readLimited(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(MaxFileSize);
+}
+
+} // namespace
+
+QByteArray encodeTable(const QList<SkinRecord>& records) {
+    CountedTextWriter w;
+    for (const SkinRecord& r : records) {
+        w.writeText(r.name);
+        w.writeInt16(r.x);
+        w.writeInt16(r.y);
+        w.writeInt16(r.width);
+        w.writeInt16(r.height);
+        w.writeText(r.file);
+        w.writeText(r.kind);
+    }
+    return w.data();
+}
+
+QList<SkinRecord> decodeTable(const QByteArray& data) {
+    QList<SkinRecord> out;
+    CountedTextReader rd(data);
+    while (!rd.atEnd()) {
+        SkinRecord r;
+        if (!rd.readText(r.name) || !rd.readInt16(r.x) || !rd.readInt16(r.y) ||
+            !rd.readInt16(r.width) || !rd.readInt16(r.height) || !rd.readText(r.file) ||
+            !rd.readText(r.kind))
+            break;
+        out.append(r);
+    }
+    return out;
+}
+
+QList<SkinRecord> readTable(const QString& path) {
+    return decodeTable(readLimited(path));
+}
+
+AtomicFile::Result writeTable(const QString& path, const QList<SkinRecord>& records) {
+    return AtomicFile::write(path, encodeTable(records));
+}
+
+QByteArray encodeSaves(const QStringList& names) {
+    QByteArray out;
+    for (const QString& n : names)
+        out += TextCodec::toCp932(n) + "\r\n";
+    return out;
+}
+
+QStringList decodeSaves(const QByteArray& data) {
+    QStringList out;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            out.append(TextCodec::fromCp932(line));
+    }
+    return out;
+}
+
+QStringList readSaves(const QString& path) {
+    return decodeSaves(readLimited(path));
+}
+
+AtomicFile::Result writeSaves(const QString& path, const QStringList& names) {
+    return AtomicFile::write(path, encodeSaves(names));
+}
+
+bool addSave(QStringList& names, const QString& name) {
+    if (names.contains(name))
+        return false;
+    names.append(name);
+    return true;
+}
+
+} // namespace SkinFile

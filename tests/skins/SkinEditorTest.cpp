@@ -1,0 +1,226 @@
+#include "SkinEditor.h"
+#include "SkinFixture.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::readBytes;
+
+QColor at(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
+
+TEST(SkinEditor, LoadListsEveryItemButThePageAndPaintsThePage) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    EXPECT_EQ(editor.itemNames(),
+              (QStringList{QStringLiteral("ロゴ"), QStringLiteral("スプラッシュ")}));
+    EXPECT_EQ(editor.recordOf(0), 1);
+    EXPECT_EQ(editor.recordOf(1), 2);
+    EXPECT_EQ(editor.recordOf(2), -1);
+    EXPECT_EQ(at(editor.preview(), 0, 0), QColor(Qt::blue));
+    EXPECT_EQ(at(editor.preview(), 511, 383), QColor(Qt::blue));
+    EXPECT_FALSE(editor.spriteVisible());
+    EXPECT_TRUE(f.workFiles().isEmpty()); // the work copy is not touched
+}
+
+TEST(SkinEditor, TheChooserOffersOrvoFirstThenEveryOtherSetFolder) {
+    SkinFixture f;
+    QDir().mkpath(f.ctx.AppDir + QStringLiteral("Skin/umi"));
+    QDir().mkpath(f.ctx.AppDir + QStringLiteral("Skin/SAKURA"));
+    TestSupport::writeBytes(f.ctx.AppDir + QStringLiteral("Skin/readme.txt"), "x");
+    EXPECT_EQ(SkinEditor(f.ctx).skinSets(), (QStringList{"ORVO", "SAKURA", "umi"}));
+}
+
+TEST(SkinEditor, SavingKeepsTheNamesInOrderAndEachOnce) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::red);
+
+    ASSERT_TRUE(editor.Save(QStringLiteral("A")));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\n");
+    ASSERT_TRUE(editor.Save(QStringLiteral("B")));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("B/Logo"))),
+              readBytes(f.workFile(QStringLiteral("Logo"))));
+
+    // Saving A again copies the pictures again but leaves Save.dat as it was.
+    SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::green);
+    const QDateTime before = QFileInfo(f.skinFile(QStringLiteral("Save.dat"))).lastModified();
+    ASSERT_TRUE(editor.Save(QStringLiteral("A")));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("A/Logo"))),
+              readBytes(f.workFile(QStringLiteral("Logo"))));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
+    EXPECT_EQ(QFileInfo(f.skinFile(QStringLiteral("Save.dat"))).lastModified(), before);
+    EXPECT_EQ(editor.variations(), (QStringList{"A", "B"}));
+
+    // Choosing the set again reads each name once.
+    editor.Load(QStringLiteral("ORVO"));
+    editor.Load(QStringLiteral("ORVO"));
+    EXPECT_EQ(editor.variations(), (QStringList{"A", "B"}));
+    EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+TEST(SkinEditor, ANameThatWouldLeaveTheSkinFolderIsRefused) {
+    const QString names[] = {QStringLiteral(".."),  QStringLiteral("."),    QStringLiteral("../x"),
+                             QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("c:x"),
+                             QStringLiteral("a*"),  QStringLiteral(" a"),   QStringLiteral("😀")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        SkinFixture f;
+        SkinEditor editor(f.ctx);
+        editor.Load(QStringLiteral("ORVO"));
+        SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::red);
+        const QStringList before =
+            QDir(f.ctx.AppDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList skinBefore = QDir(f.skinFile(QString())).entryList(QDir::AllEntries);
+
+        EXPECT_FALSE(editor.Save(name));
+        ASSERT_EQ(f.messages.shown().size(), 1);
+        EXPECT_EQ(f.messages.shown()[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(f.messages.shown()[0].text.contains(name));
+        EXPECT_EQ(QDir(f.ctx.AppDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(f.skinFile(QString())).entryList(QDir::AllEntries), skinBefore);
+        EXPECT_TRUE(editor.variations().isEmpty());
+
+        // Recalling such a name from the box is refused the same way.
+        editor.Recall(name);
+        EXPECT_EQ(f.messages.shown().size(), 2);
+        EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    }
+}
+
+TEST(SkinEditor, SavingBeforeAnySetWasChosenIsRefused) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::red);
+    const QStringList cwdBefore = QDir::current().entryList();
+    EXPECT_FALSE(editor.Save(QStringLiteral("A")));
+    ASSERT_EQ(f.messages.shown().size(), 1);
+    EXPECT_EQ(QDir::current().entryList(), cwdBefore);
+    EXPECT_FALSE(QFileInfo::exists(f.skinFile(QStringLiteral("A"))));
+
+    EXPECT_FALSE(editor.Save(QString())); // an empty name does nothing
+    EXPECT_EQ(f.messages.shown().size(), 1);
+}
+
+TEST(SkinEditor, RecallEmptiesTheWorkCopyAndShowsTheVariation) {
+    SkinFixture f;
+    SkinFixture::picture(f.skinFile(QStringLiteral("A/Logo")), Qt::red);
+    SkinFixture::picture(f.skinFile(QStringLiteral("A/Main")), Qt::green, QSize(640, 480));
+    TestSupport::writeText(f.skinFile(QStringLiteral("Save.dat")), QStringLiteral("A\r\n"));
+    SkinFixture::picture(f.workFile(QStringLiteral("Earlier")), Qt::yellow);
+
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    ASSERT_EQ(editor.variations(), QStringList{"A"});
+    editor.Recall(QStringLiteral("A"));
+    EXPECT_EQ(f.workFiles(), (QStringList{"Logo", "Main"}));
+    EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::red));
+    EXPECT_EQ(at(editor.preview(), 109, 69), QColor(Qt::red));
+    EXPECT_EQ(at(editor.preview(), 110, 70), QColor(Qt::blue));
+    EXPECT_EQ(editor.spriteRect(), QRect(-64, -48, 512, 384));
+    EXPECT_FALSE(editor.spriteVisible());
+    editor.selectItem(1);
+    EXPECT_TRUE(editor.spriteVisible());
+    editor.selectItem(0);
+    EXPECT_FALSE(editor.spriteVisible());
+
+    // A variation without its sprite hides the sprite.
+    SkinFixture::picture(f.skinFile(QStringLiteral("B/Logo")), Qt::green);
+    editor.selectItem(1);
+    editor.Recall(QStringLiteral("B"));
+    EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    EXPECT_FALSE(editor.spriteVisible());
+    EXPECT_TRUE(editor.sprite().isNull());
+
+    // A name whose folder is gone leaves the work copy as it is.
+    editor.Recall(QStringLiteral("Gone"));
+    EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+TEST(SkinEditor, SpritePlacementIsFourFifthsAroundTheCentre) {
+    struct Case {
+        QSize picture;
+        QRect box;
+    };
+    const Case cases[] = {
+        {{640, 480}, {-64, -48, 512, 384}},
+        {{400, 300}, {56, 42, 320, 240}},
+        {{512, 384}, {0, 0, 409, 307}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkinEditor::spriteBox(c.picture), c.box);
+}
+
+TEST(SkinEditor, ReplaceCopiesThePictureIntoTheWorkCopyAndPaintsIt) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    // A GIF-named BMP keeps its content under the skin's file name.
+    f.chosen = SkinFixture::picture(f.tmp.file(QStringLiteral("pick/red.gif")), Qt::red);
+    editor.Replace(0);
+    EXPECT_EQ(f.lastRequest.title, QStringLiteral("ファイルを開く"));
+    EXPECT_TRUE(f.lastRequest.filters.value(0).startsWith(QStringLiteral("画像ファイル")));
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Logo"))), readBytes(f.chosen));
+    EXPECT_EQ(at(editor.preview(), 60, 40), QColor(Qt::red));
+
+    f.chosen = SkinFixture::picture(f.tmp.file(QStringLiteral("pick/big.bmp")), Qt::green,
+                                    QSize(640, 480));
+    editor.selectItem(1);
+    editor.Replace(1);
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Main"))), readBytes(f.chosen));
+    EXPECT_TRUE(editor.spriteVisible());
+    EXPECT_EQ(editor.spriteRect(), QRect(-64, -48, 512, 384));
+    EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+TEST(SkinEditor, APictureThatCannotBeReadKeepsThePreviewAndSaysSo) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    f.chosen = SkinFixture::picture(f.tmp.file(QStringLiteral("pick/red.bmp")), Qt::red);
+    editor.Replace(0);
+    const QImage before = editor.preview();
+
+    f.chosen = f.tmp.file(QStringLiteral("pick/broken.jpg"));
+    TestSupport::writeBytes(f.chosen, "not a picture");
+    editor.Replace(0);
+    ASSERT_EQ(f.messages.shown().size(), 1);
+    EXPECT_TRUE(f.messages.shown()[0].text.contains(QStringLiteral("broken.jpg")));
+    EXPECT_EQ(editor.preview(), before);
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Logo"))),
+              readBytes(f.tmp.file(QStringLiteral("pick/red.bmp"))));
+
+    // Cancel changes nothing and says nothing.
+    f.chosen.clear();
+    editor.Replace(0);
+    EXPECT_EQ(f.messages.shown().size(), 1);
+    EXPECT_EQ(editor.preview(), before);
+}
+
+TEST(SkinEditor, AnItemWhoseFileWouldLeaveTheWorkCopyDoesNothing) {
+    SkinFixture f;
+    f.writeSet(
+        QStringLiteral("Bad"),
+        {{QStringLiteral("a"), 0, 0, 10, 10, QStringLiteral("..\\..\\x"), QStringLiteral("GRA")},
+         {QStringLiteral("b"), 0, 0, 10, 10, QStringLiteral("../y"), QStringLiteral("SPR")},
+         {QStringLiteral("c"), 0, 0, 10, 10, QStringLiteral("z"), QStringLiteral("XYZ")}});
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("Bad"));
+    ASSERT_EQ(editor.itemNames().size(), 3);
+    f.chosen = SkinFixture::picture(f.tmp.file(QStringLiteral("pick/red.bmp")), Qt::red);
+    for (int i = 0; i < 3; ++i)
+        editor.Replace(i);
+    EXPECT_EQ(f.asked, 0);
+    EXPECT_TRUE(f.workFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.tmp.file(QStringLiteral("x"))));
+}
+
+} // namespace

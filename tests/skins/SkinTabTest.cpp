@@ -1,0 +1,135 @@
+#include "SkinTab.h"
+#include "DiscIcon.h"
+#include "EditorApp.h"
+#include "FileUtil.h"
+#include "Form1.h"
+#include "Open2.h"
+#include "ProjectCatalog.h"
+#include "SkinEditor.h"
+#include "SkinFixture.h"
+#include "TextCodec.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::readBytes;
+
+// The skin sets the build made for the program folder.
+QString builtSkins() {
+    return QString::fromLocal8Bit(qgetenv("BEXEL_APPDIR")) + QStringLiteral("/Skin");
+}
+
+void copyBuiltSkins(const QString& appDir) {
+    ASSERT_TRUE(QFileInfo::exists(builtSkins() + QStringLiteral("/ORVO/Skin.dat")));
+    ASSERT_TRUE(FileUtil::CopyTree(builtSkins(), appDir));
+}
+
+TEST(SkinTab, TheBuiltInSetIsChosenRecalledReplacedAndSaved) {
+    SkinFixture f;
+    QDir(f.ctx.AppDir + QStringLiteral("Skin")).removeRecursively();
+    copyBuiltSkins(f.ctx.AppDir);
+    SkinTab tab(f.ctx);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    QComboBox* sets = tab.Combo3(1);
+    EXPECT_EQ(sets->count(), 3);
+    EXPECT_EQ(sets->itemText(0), QStringLiteral("ORVO"));
+    EXPECT_EQ(sets->currentIndex(), -1);
+
+    sets->setFocus();
+    QTest::keyClick(sets, Qt::Key_Down);
+    ASSERT_EQ(tab.editor()->skinDir(), f.ctx.AppDir + QStringLiteral("Skin/ORVO/"));
+    ASSERT_EQ(tab.List1()->count(), 3);
+    EXPECT_EQ(tab.List1()->item(0)->text(), QStringLiteral("フィルム（上）"));
+    EXPECT_EQ(tab.List1()->item(2)->text(), QStringLiteral("スプラッシュ"));
+    ASSERT_EQ(tab.Combo3(2)->count(), 1);
+    EXPECT_EQ(tab.Combo3(2)->itemText(0), QStringLiteral("標準"));
+
+    // Recalling the standard variation puts the film strip and the splash into the work copy.
+    QTest::keyClick(tab.Combo3(2), Qt::Key_Down);
+    EXPECT_EQ(f.workFiles(), (QStringList{"Film", "Main"}));
+
+    // A double click replaces the film strip: both strips of the preview show it.
+    f.chosen = SkinFixture::picture(f.tmp.file(QStringLiteral("pick/red.bmp")), Qt::red);
+    const QRect first = tab.List1()->visualItemRect(tab.List1()->item(0));
+    QTest::mouseClick(tab.List1()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(tab.List1()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(f.asked, 1);
+    EXPECT_EQ(tab.List1()->currentRow(), 0);
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Film"))), readBytes(f.chosen));
+    const QImage shown = tab.Picture5()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 20), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(400, 340), QColor(Qt::red));
+
+    // Selecting the splash shows it over the page.
+    const QRect splash = tab.List1()->visualItemRect(tab.List1()->item(2));
+    QTest::mouseClick(tab.List1()->viewport(), Qt::LeftButton, {}, splash.center());
+    EXPECT_TRUE(tab.editor()->spriteVisible());
+    EXPECT_EQ(tab.editor()->spriteRect(), QRect(56, 42, 320, 240));
+
+    // A name typed into the variation box is saved with "保存".
+    tab.Combo3(2)->setEditText(QStringLiteral("旅行"));
+    QTest::mouseClick(tab.Command7(), Qt::LeftButton);
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))),
+              TextCodec::toCp932(QStringLiteral("標準\r\n旅行\r\n")));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("旅行/Film"))), readBytes(f.chosen));
+    EXPECT_TRUE(QFileInfo::exists(f.skinFile(QStringLiteral("旅行/Main"))));
+    EXPECT_EQ(tab.Combo3(2)->count(), 2);
+    EXPECT_EQ(tab.Combo3(2)->currentText(), QStringLiteral("旅行"));
+    EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+TEST(SkinTab, TheMainWindowCarriesBothTabsAndDropsTheWorkCopyOnClosing) {
+    TestSupport::TempFolder tmp;
+    TestSupport::ScriptedMessages messages;
+    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+    copyBuiltSkins(tmp.path());
+    EditorApp app(tmp.path());
+    app.start();
+    app.dialog()->titleBox()->setText(QStringLiteral("旅"));
+    app.dialog()->folderBox()->setText(QStringLiteral("Trip"));
+    QTest::mouseClick(app.dialog()->Command1(1), Qt::LeftButton);
+    app.dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
+    QTest::mouseClick(app.dialog()->Command1(0), Qt::LeftButton);
+    Form1* main = app.mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->SSTab1()->tabText(3), QStringLiteral("スキン"));
+    EXPECT_EQ(main->SSTab1()->widget(3), main->skinTab());
+
+    SkinEditor* skins = main->skinTab()->editor();
+    skins->Load(QStringLiteral("ORVO"));
+    skins->Recall(QStringLiteral("標準"));
+    const QString work = app.context().TempDir + QStringLiteral("Skin");
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/Main")));
+
+    const QString icon = tmp.file(QStringLiteral("menu.ico"));
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(icon, "ICO"));
+    clsFile::setChooser([&](QWidget*, const FileDialogRequest&) { return icon; });
+    main->SSTab1()->setCurrentIndex(4);
+    QTest::mouseClick(main->Image2(), Qt::LeftButton);
+    clsFile::setChooser(nullptr);
+    EXPECT_EQ(main->iconLabel()->text(), QStringLiteral("menu.ico"));
+    EXPECT_TRUE(QFileInfo::exists(app.context().ProjectPath + QStringLiteral("menu.ico")));
+
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
+
+    messages.answer({MsgAnswer::No}); // in case the window asks to save first
+    main->close();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("Skin/ORVO/Skin.dat"))));
+}
+
+} // namespace
