@@ -11,7 +11,10 @@ class SplashWindow : public QWidget {
 public:
     static constexpr int ShowMilliseconds = 3000;
 
+    // A picture larger than the screen is scaled down to fit it, keeping its proportions.
     explicit SplashWindow(const QImage& picture, QWidget* parent = nullptr);
+    // The size the picture is shown at on a screen area of the given size.
+    static QSize fittedSize(const QSize& picture, const QSize& area);
     // Starts the three seconds.
     void startTimer();
     const QTimer& timer() const { return m_timer; }
