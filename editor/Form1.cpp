@@ -4,6 +4,7 @@
 #include "DiscIcon.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
+#include "MovieGridView.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Picture.h"
@@ -19,10 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QMetaMethod>
 
 namespace {
 
@@ -60,11 +61,11 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
 
     setMenuSettings(MenuData::startValues());
     connect(m_strip, &CommandStrip::itemActivated, this, &Form1::onCommand);
+    // The disc build is offered once something builds the disc (see connectNotify).
+    setBuildEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::buildRequested)));
     connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
 }
-    // The disc build is offered once something builds the disc (see connectNotify).
-    setBuildEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::buildRequested)));
 
 Form1::~Form1() = default;
 
@@ -98,6 +99,12 @@ QWidget* Form1::makeSettingsTab() {
     m_text15[0] = makeBox(tab, QStringLiteral("メニューのタイトル"));
     m_text15[0]->setToolTip(QStringLiteral("メニューのタイトルに表示されます。"));
     menu->addRow(QStringLiteral("メニューのタイトル"), m_text15[0]);
+    m_menuTitleWarning = new StoredFormWarning(tab);
+    menu->addRow(m_menuTitleWarning);
+    connect(m_text15[0], &QLineEdit::textChanged, m_menuTitleWarning, [this](const QString& t) {
+        m_menuTitleWarning->setWarning(
+            MovieListModel::storedFormWarning(QStringLiteral("メニューのタイトル"), t));
+    });
     auto* urlLabel =
         new QLabel(QStringLiteral("UrlもしくはDisk上の相対パスを指定してください"), tab);
     m_text15[1] = makeBox(tab, urlLabel->text());
@@ -266,6 +273,7 @@ void Form1::DATAload() {
         p.hasMovieTable ? p.records : QList<MovieRecord>{}, p.movieCount, ps.defDir);
     if (p.hasMovieTable)
         m_combo1->addItems(sources);
+    m_savedState = projectState();
 }
 
 bool Form1::SaveProject() {
@@ -281,31 +289,11 @@ bool Form1::SaveProject() {
         Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
         return false;
     }
+    m_savedState = projectState();
     Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
     return true;
 }
-    m_savedState = projectState();
 
-void Form1::SaveCodecSettings() {
-    MenuData::SaveCodecSettings(projectPath(), menuSettings());
-}
-
-void Form1::SaveSourceNames() {
-    MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles());
-}
-
-void Form1::onCommand(int item) {
-    switch (item) {
-    case 0:
-        setEnabled(false);
-        m_ctx.ProjectOpened = true;
-        emit projectDialogRequested();
-        break;
-    m_savedState = projectState();
-    case 1:
-        SaveProject();
-        break;
-    case 2:
 QStringList Form1::projectState() {
     const MenuSettings s = menuSettings();
     QStringList state{s.menuTitle, s.url, s.icon, QString::number(int(m_check2->isChecked()))};
@@ -331,6 +319,25 @@ void Form1::connectNotify(const QMetaMethod& signal) {
     QMainWindow::connectNotify(signal);
 }
 
+void Form1::SaveCodecSettings() {
+    MenuData::SaveCodecSettings(projectPath(), menuSettings());
+}
+
+void Form1::SaveSourceNames() {
+    MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles());
+}
+
+void Form1::onCommand(int item) {
+    switch (item) {
+    case 0:
+        setEnabled(false);
+        m_ctx.ProjectOpened = true;
+        emit projectDialogRequested();
+        break;
+    case 1:
+        SaveProject();
+        break;
+    case 2:
         emit buildRequested();
         break;
     default:
@@ -339,15 +346,6 @@ void Form1::connectNotify(const QMetaMethod& signal) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // The work copy of the skin goes with the window; nothing else of the work folder.
-    if (!m_ctx.TempDir.isEmpty()) {
-        const QString skin = FileUtil::findNoCase(m_ctx.TempDir, QStringLiteral("skin"));
-        if (FileUtil::PathExists(skin))
-            FileUtil::DeleteTree(skin, false);
-    }
-    event->accept();
-    emit windowClosed();
-}
     if (hasUnsavedChanges()) {
         switch (Messages::show(this, QStringLiteral("保存しますか？"), kSaveCaption,
                                MsgIcon::Question, MsgButtons::YesNoCancel)) {
@@ -364,3 +362,12 @@ void Form1::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // The work copy of the skin goes with the window; nothing else of the work folder.
+    if (!m_ctx.TempDir.isEmpty()) {
+        const QString skin = FileUtil::findNoCase(m_ctx.TempDir, QStringLiteral("skin"));
+        if (FileUtil::PathExists(skin))
+            FileUtil::DeleteTree(skin, false);
+    }
+    event->accept();
+    emit windowClosed();
+}

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class MovieListPanel;
+class StoredFormWarning;
 class SkinTab;
 class DiscIconChooser;
 
@@ -32,13 +33,13 @@ public:
     // Command strip item 1; false when the project could not be saved (the user was told).
     bool SaveProject();
     void SaveCodecSettings();
-    void SaveSourceNames();
-
     // The list or the settings differ from what the last load or save had.
     bool hasUnsavedChanges();
     // Command strip item 2 acts only while enabled: it is enabled when something connects to
     // buildRequested, and may be switched here.
     void setBuildEnabled(bool on);
+    void SaveSourceNames();
+
     // What the settings boxes hold, and putting values into them.
     MenuSettings menuSettings() const;
     void setMenuSettings(const MenuSettings& settings);
@@ -48,6 +49,8 @@ public:
     QComboBox* Combo1() const { return m_combo1; }
     MovieListPanel* movieList() const { return m_movies; }
     QLineEdit* Text15(int index) const { return m_text15[index]; }
+    // Under the menu title: how it will be stored when CP932 cannot hold it as typed.
+    StoredFormWarning* menuTitleWarning() const { return m_menuTitleWarning; }
     QLineEdit* Text12(int k) const { return m_text12[k]; }
     QLineEdit* Text13(int k) const { return m_text13[k]; }
     QLineEdit* Text7(int k) const { return m_text7[k]; }
@@ -72,25 +75,26 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     void onCommand(int item);
     QWidget* makeFileTab();
-    void connectNotify(const QMetaMethod& signal) override;
     QWidget* makeChapterTab();
     QWidget* makeSettingsTab();
     QWidget* makeSkinTab();
     QWidget* makeAutorunTab();
     QString projectPath() const { return m_ctx.ProjectPath; }
-
-    EditorContext& m_ctx;
-    CommandStrip* m_strip = nullptr;
-    QTabWidget* m_tabs = nullptr;
     // What saving would write, to tell whether anything changed since the last load or save.
     QStringList projectState();
+
+    EditorContext& m_ctx;
+    QStringList m_savedState; // empty before the first load
+    StoredFormWarning* m_menuTitleWarning = nullptr;
+    CommandStrip* m_strip = nullptr;
+    QTabWidget* m_tabs = nullptr;
     QComboBox* m_combo1 = nullptr;
     MovieListPanel* m_movies = nullptr;
-    QStringList m_savedState; // empty before the first load
     QLineEdit* m_text15[2] = {};
     QLineEdit* m_text12[Disc::Rows] = {};
     QLineEdit* m_text13[Disc::Rows] = {};

@@ -38,6 +38,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    AppStart::ensureRuntimeDir();
     QApplication app(argc, argv);
     // Asked to stop, the player ends as after closing its window; ending on an error, it still
     // gives the display back the mode it had.
@@ -47,7 +48,6 @@ int main(int argc, char** argv) {
         std::abort();
     });
     AppStart::loadQtTranslations(app);
-    AppStart::ensureRuntimeDir();
     // The whole command line names a subfolder of the data folder.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     Orvo orvo(QCoreApplication::applicationDirPath(), commandLine, makeDesktopScreenSaverProbe());

@@ -103,6 +103,21 @@ void MovieGridView::focusInEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+StoredFormWarning::StoredFormWarning(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setAccessibleDescription(QStringLiteral("保存される文字の注意"));
+    QPalette warn = palette();
+    warn.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+    setPalette(warn);
+    hide();
+}
+
+void StoredFormWarning::setWarning(const QString& warning) {
+    setText(warning);
+    setAccessibleName(warning);
+    setVisible(!warning.isEmpty());
+}
+
 CapacityMeter::CapacityMeter(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("使用量"));
 }

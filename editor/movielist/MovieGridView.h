@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QTableView>
 
 // The movie list's grid: a table view whose typing opens the list's own cell editor instead of
@@ -26,6 +27,17 @@ protected:
     bool viewportEvent(QEvent* event) override;
 };
 
+// Says, in red under a box, how a typed text will be stored when CP932 cannot hold it as
+// typed; hidden while there is nothing to say. A screen reader reads the warning itself.
+class StoredFormWarning : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit StoredFormWarning(QWidget* parent = nullptr);
+    // The warning (MovieListModel::storedFormWarning), empty to hide it.
+    void setWarning(const QString& warning);
+};
+
 // The capacity meter of the "Disk" tab: a light blue frame for the medium and the used share
 // drawn over it from the left, blue, or red when the movies do not fit.
 class CapacityMeter : public QWidget {
@@ -41,7 +53,7 @@ public:
     double fraction() const { return m_fraction; }
     // Any share that the percentage shows as at least 1 % gets a bar that is seen beside the
     // frame's border.
-    static constexpr int MinimumVisibleBar = 3;
+    static constexpr int MinimumVisibleBar = 4;
     QColor barColor() const { return m_overflow ? OverflowColor : UsedColor; }
     int barWidth() const;
 

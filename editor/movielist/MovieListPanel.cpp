@@ -208,13 +208,7 @@ QWidget* MovieListPanel::buildTitleTab() {
     m_text10->setAccessibleName(QStringLiteral("タイトル"));
     connect(m_text10, &QLineEdit::textEdited, m_model, &MovieListModel::setTitleBoxText);
     layout->addWidget(m_text10);
-    m_titleWarning = new QLabel(tab);
-    m_titleWarning->setWordWrap(true);
-    m_titleWarning->setAccessibleDescription(QStringLiteral("タイトルの注意"));
-    QPalette warn = m_titleWarning->palette();
-    warn.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
-    m_titleWarning->setPalette(warn);
-    m_titleWarning->hide();
+    m_titleWarning = new StoredFormWarning(tab);
     layout->addWidget(m_titleWarning);
 
     auto* frame = new QGroupBox(QStringLiteral("タイトル編集"), tab);
@@ -332,10 +326,8 @@ void MovieListPanel::connectModel() {
     connect(m_model, &MovieListModel::messageChanged, this,
             [this](const QString& text) { m_text14->setPlainText(boxText(text)); });
     connect(m_model, &MovieListModel::movieCountChanged, this, [this] { showMovieCount(); });
-    connect(m_model, &MovieListModel::titleWarningChanged, this, [this](const QString& warning) {
-        showValue(m_titleWarning, warning);
-        m_titleWarning->setVisible(!warning.isEmpty());
-    });
+    connect(m_model, &MovieListModel::titleWarningChanged, m_titleWarning,
+            &StoredFormWarning::setWarning);
     connect(m_model, &MovieListModel::dropReported, this, &MovieListPanel::showDropReport);
     connect(m_model, &MovieListModel::sidePanelChanged, this, &MovieListPanel::applySidePanel);
     connect(m_model, &MovieListModel::scrollToTop, m_grid, &QAbstractItemView::scrollToTop);

@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class StoredFormWarning;
 
 // The whole content of the "ファイル構成" tab: the movie grid with its row bar, cell editor and
 // folder chooser, the movie number strip, and the side panel with the "タイトル" tab (title box,
@@ -79,7 +80,7 @@ public:
     QTabWidget* sidePanel() const { return m_sstab3; }
     QLineEdit* titleBox() const { return m_text10; }
     // Says how a typed title will be stored when CP932 cannot hold it; hidden otherwise.
-    QLabel* titleWarningLabel() const { return m_titleWarning; }
+    StoredFormWarning* titleWarningLabel() const { return m_titleWarning; }
     QPlainTextEdit* messageBox() const { return m_text14; }
     QTreeWidget* folderTree() const { return m_tree; }
     QTableWidget* numberStrip() const { return m_numberStrip; }
@@ -148,7 +149,7 @@ private:
     QLabel* m_label8 = nullptr;
     QTabWidget* m_sstab3 = nullptr;
     QLineEdit* m_text10 = nullptr;
-    QLabel* m_titleWarning = nullptr;
+    StoredFormWarning* m_titleWarning = nullptr;
     QLineEdit* m_textA = nullptr;
     QLineEdit* m_textB = nullptr;
     QButtonGroup* m_option3 = nullptr;

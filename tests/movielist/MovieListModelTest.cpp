@@ -558,12 +558,8 @@ TEST(Rows, SizeTextsThatAreNoSize) {
 }
 
 TEST(Rows, ARecordComesBackAsItWasRead) {
-    MovieRecord r;
-    r.title = QStringLiteral("旅");
-    r.time = 0.1f;
-    r.size = QStringLiteral("320ｘ240");
-    r.discPath = QStringLiteral("sub\\a.avi");
-    r.source = QStringLiteral("/v/a.avi");
+    MovieRecord r = recordsTitled({"旅"})[1];
+    r.time = 0.1f; // shown as the single it is, not as its double
     const MovieRow row = MovieRow::fromRecord(r);
     EXPECT_EQ(row.cell(M::ColTime), QStringLiteral("0.1"));
     EXPECT_EQ(row.record(), r);

@@ -3,11 +3,13 @@
 #include "EditorApp.h"
 #include "FileUtil.h"
 #include "Form1.h"
+#include "MovieGridView.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Open2.h"
 #include "ProjectCatalog.h"
 #include "TestSupport.h"
+#include "TextCodec.h"
 #include "clsIniFile.h"
 
 #include <QComboBox>
@@ -284,6 +286,20 @@ TEST(MainWindow, ASaveOrALoadIsTheNewStartForChanges) {
     p.main()->Text12(2)->setText(QStringLiteral("x"));
     p.main()->DATAload();
     EXPECT_FALSE(p.main()->hasUnsavedChanges());
+}
+
+TEST(MainWindow, AMenuTitleCp932ChangesIsWarnedUnderItsBox) {
+    OpenedProject p;
+    p.main()->show();
+    EXPECT_FALSE(p.main()->menuTitleWarning()->isVisible() &&
+                 !p.main()->menuTitleWarning()->text().isEmpty());
+    p.main()->SSTab1()->setCurrentIndex(2);
+    p.main()->Text15(0)->setText(QStringLiteral("Café 🎉"));
+    ASSERT_TRUE(p.main()->menuTitleWarning()->isVisible());
+    const QString stored = TextCodec::fromCp932(TextCodec::toCp932(QStringLiteral("Café 🎉")));
+    EXPECT_TRUE(p.main()->menuTitleWarning()->text().contains(stored));
+    p.main()->Text15(0)->setText(QStringLiteral("家族の旅行"));
+    EXPECT_FALSE(p.main()->menuTitleWarning()->isVisible());
 }
 
 // --- the disc build item ---
