@@ -103,6 +103,22 @@ QString playerProgram() {
 QString playerModule() {
     return QStringLiteral("orvo_preview.so");
 }
+QString autorunScript() {
+    return QStringLiteral("autorun.sh");
+}
+QString changedNamesFile() {
+    return QStringLiteral("変更.txt");
+}
+QString playerFolder() {
+    return QStringLiteral("Menu");
+}
+QStringList runtimeEntries() {
+    return {QStringLiteral("lib"), QStringLiteral("plugins"), runtimeFonts(),
+            QStringLiteral("translations"), QStringLiteral("qt.conf")};
+}
+QString runtimeFonts() {
+    return QStringLiteral("fonts");
+}
 
 int MenuSettings::movieCount() const {
     return std::clamp(fileNum, 0, MovieTable::MaxMovies);

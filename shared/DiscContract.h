@@ -36,6 +36,14 @@ QString skinSavesFile();                               // "Save.dat" of a skin s
 QString autorunProgram();                              // "Orvo.exe", the "open" value
 QString playerProgram();                               // the player's file on this system
 QString playerModule();                                // its preview module beside it
+QString autorunScript();    // "autorun.sh" at the disc root: starts the player on this system
+QString changedNamesFile(); // "変更.txt" at the disc root: the names the user left unchanged
+// The editor keeps the player, its module and its runtime in this folder beside itself.
+QString playerFolder();
+// The player's runtime beside it: its libraries, Qt plugins, fonts, Qt's Japanese texts and
+// the qt.conf that points Qt at them. A player without them uses the system's libraries.
+QStringList runtimeEntries(); // "lib", "plugins", "fonts", "translations", "qt.conf"
+QString runtimeFonts();       // "fonts": the player loads every font in it
 
 // ---- Movie.ini and autorun.inf --------------------------------------------------------------
 
