@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "ChapterTab.h"
 #include "CommandStrip.h"
 #include "DiscIcon.h"
 #include "FileUtil.h"
@@ -83,10 +84,25 @@ QWidget* Form1::makeChapterTab() {
     auto* tab = new QWidget;
     tab->setAccessibleName(QStringLiteral("詳細設定"));
     auto* layout = new QVBoxLayout(tab);
-    m_combo1 = new QComboBox(tab);
-    m_combo1->setAccessibleName(QStringLiteral("動画ファイル"));
-    layout->addWidget(m_combo1);
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* chapters = new ChapterTab(tab);
+    m_combo1 = chapters->movieChooser();
+    layout->addWidget(chapters);
+    chapters->setProjectSource([this] {
+        ChapterTab::Project p{m_ctx.ProjectPath, m_ctx.TempDir, m_text8[2]->text(), {}};
+        const MovieListModel* list = m_movies->model();
+        for (int r = 1; r <= list->MovieCount(); ++r)
+            p.movies.append(
+                {list->text(r, MovieListModel::ColTitle), list->text(r, MovieListModel::ColTime),
+                 list->text(r, MovieListModel::ColDisc), list->text(r, MovieListModel::ColSource)});
+        return p;
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, chapters, [chapters](int index) {
+        if (index == 1)
+            chapters->tabOpened();
+        else
+            chapters->tabClosed();
+    });
     return tab;
 }
 

@@ -1,0 +1,229 @@
+// The chapter tab driven as a user would: choose a movie, type a part, set pictures
+// automatically, save, and load again; and the chapter marks of a movie.
+#include "ChapterTab.h"
+#include "ChapterFixture.h"
+#include "PartFile.h"
+#include "TestMedia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MediaPlayer::Options nullOutputs() {
+    MediaPlayer::Options o;
+    o.nullVideo = true;
+    o.nullAudio = true;
+    return o;
+}
+
+struct TabFixture {
+    ChapterProject p;
+    std::unique_ptr<ChapterTab> tab;
+    QList<ChapterMovie> movies;
+
+    explicit TabFixture(QList<ChapterMovie> list) : movies(std::move(list)) {
+        tab = std::make_unique<ChapterTab>(nullptr, nullOutputs());
+        tab->setProjectSource([this] {
+            return ChapterTab::Project{p.project(), p.temp(), p.defDir(), movies};
+        });
+        tab->resize(1100, 600);
+        tab->show();
+        tab->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+        tab->tabOpened();
+    }
+    // Chooses a movie with the keyboard in the drop-down.
+    void choose(int movie) {
+        QComboBox* chooser = tab->movieChooser();
+        chooser->setFocus();
+        const int from = chooser->currentIndex();
+        if (from < 0) {
+            QTest::keyClick(chooser, Qt::Key_Home);
+            for (int i = 1; i < movie; ++i)
+                QTest::keyClick(chooser, Qt::Key_Down);
+            return;
+        }
+        for (int i = from; i < movie - 1; ++i)
+            QTest::keyClick(chooser, Qt::Key_Down);
+        for (int i = from; i > movie - 1; --i)
+            QTest::keyClick(chooser, Qt::Key_Up);
+    }
+};
+
+TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
+    const QString wide = TestMedia::path(TestMedia::Mp4_16x9);
+    TabFixture f(
+        {{QStringLiteral("四対三"), QStringLiteral("3"), QStringLiteral("clip_4x3.mp4"),
+          TestMedia::path(TestMedia::Mp4_4x3)},
+         {QStringLiteral("Wide"), QStringLiteral("3"), QStringLiteral("clip_16x9.mp4"), wide}});
+    ChapterTab& tab = *f.tab;
+    ASSERT_EQ(tab.movieTable()->rowCount(), 2);
+    EXPECT_EQ(tab.movieChooser()->count(), 2);
+    EXPECT_EQ(tab.movieTable()->item(1, 1)->text(), QString());
+
+    f.choose(2);
+    EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tab.movieTitleField()->text(), QStringLiteral("Wide"));
+    EXPECT_EQ(tab.editor()->movieFile(), wide);
+    EXPECT_EQ(tab.preview()->fileName(), wide);
+    EXPECT_EQ(tab.mainCaption()->text(), QStringLiteral("Trip2.jpg"));
+
+    // The title field opens the suggested titles over itself; its text comes back on leaving.
+    QTest::mouseClick(tab.titleField(1), Qt::LeftButton);
+    ASSERT_TRUE(tab.titleChooser()->isVisible());
+    EXPECT_EQ(tab.titleChooser()->geometry().width(), tab.titleField(1)->width());
+    EXPECT_TRUE(tab.selector(1)->isChecked());
+    QTest::keyClicks(tab.titleChooser(), QStringLiteral("OP"));
+    QTest::mouseClick(tab.timeField(1), Qt::LeftButton);
+    EXPECT_FALSE(tab.titleChooser()->isVisible());
+    EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
+    // The time field takes "-0123456789." and backspace only.
+    QTest::keyClicks(tab.timeField(1), QStringLiteral("1x2.5s"));
+    QTest::keyClick(tab.timeField(1), Qt::Key_Backspace);
+    QTest::keyClicks(tab.timeField(1), QStringLiteral("5"));
+    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("12.5"));
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_EQ(tab.timeField(k)->text(), QString());
+    tab.infoField()->setFocus();
+    tab.infoField()->insertPlainText(QStringLiteral("説明")); // as an input method gives it
+
+    // Automatic setting: the main picture and part 1 (the only part with a time).
+    QSignalSpy finished(tab.editor(), &ChapterEditor::captureFinished);
+    QTest::mouseClick(tab.autoSetButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
+    EXPECT_FALSE(tab.pictureBox(0)->pixmap().isNull());
+    EXPECT_TRUE(tab.pictureBox(2)->pixmap().isNull());
+
+    TestSupport::ScriptedMessages messages;
+    QTest::mouseClick(tab.saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(tab.movieTable()->item(1, 1)->text(), QStringLiteral("○"));
+    EXPECT_EQ(tab.pictureField(1)->text(), QStringLiteral("part2-1.jpg"));
+    const QByteArray file = TestSupport::readBytes(f.p.data() + QStringLiteral("data2.dat"));
+    EXPECT_EQ(file.size(), 42 + QByteArray("part2-1.jpg").size());
+    EXPECT_EQ(file.left(8).toHex(' '), QByteArray("02 00 4f 50 00 00 48 41"));
+    EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("part2-1.jpg")));
+    EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("Trip2.jpg")));
+    EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("data2.txt")));
+
+    // Movie 1 ("<"), then movie 2 again (">"): what was saved comes back.
+    QTest::mouseClick(tab.previousButton(), Qt::LeftButton);
+    EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("1"));
+    EXPECT_EQ(tab.movieChooser()->currentIndex(), 0);
+    EXPECT_EQ(tab.pictureField(1)->text(), QString()); // the name was given for movie 2
+    tab.titleField(1)->clear();
+    tab.editor()->setTitle(1, {});
+    QTest::mouseClick(tab.nextButton(), Qt::LeftButton);
+    EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
+    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(tab.pictureField(1)->text(), QStringLiteral("part2-1.jpg"));
+    EXPECT_EQ(tab.infoField()->toPlainText(), QStringLiteral("説明"));
+    EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
+    EXPECT_FALSE(tab.pictureBox(0)->pixmap().isNull());
+
+    // Every control a user acts on or reads is named for a screen reader.
+    for (QWidget* w : tab.findChildren<QWidget*>()) {
+        // The frame strip names its own controls; a combo box's inner editor is the combo's.
+        if (tab.stripPage()->isAncestorOf(w) || qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) ||
+            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty() && w->property("text").toString().isEmpty())
+                << w->metaObject()->className();
+        }
+    }
+}
+
+TEST(ChapterTab, ChapterMarksAreOffered) {
+    ChapterProject scratch;
+    const QString four = scratch.tmp.file(QStringLiteral("four.mp4"));
+    const QString seven = scratch.tmp.file(QStringLiteral("seven.mkv"));
+    ASSERT_TRUE(makeMovie(four, 40,
+                          {{0, QStringLiteral("Opening")},
+                           {10, QStringLiteral("本編")},
+                           {20, QStringLiteral("Ending")},
+                           {30, {}}}));
+    ASSERT_TRUE(makeMovie(seven, 70,
+                          {{0, QStringLiteral("c0")},
+                           {10, QStringLiteral("c1")},
+                           {20, QStringLiteral("c2")},
+                           {30, QStringLiteral("c3")},
+                           {40, QStringLiteral("c4")},
+                           {50, QStringLiteral("c5")},
+                           {60, QStringLiteral("c6")}}));
+    EXPECT_EQ(MovieChapters::read(four).size(), 4);
+    EXPECT_EQ(MovieChapters::read(four)[1], (MovieChapter{10.0, QStringLiteral("本編")}));
+    EXPECT_TRUE(MovieChapters::read(TestMedia::path(TestMedia::Mp4_4x3)).isEmpty());
+
+    TabFixture f({{QStringLiteral("Four"), {}, {}, four},
+                  {QStringLiteral("Seven"), {}, {}, seven},
+                  {QStringLiteral("None"), {}, {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    ChapterTab& tab = *f.tab;
+    struct Case {
+        int movie;
+        QStringList titles;
+        QStringList times;
+    };
+    const QList<Case> cases = {
+        // Four marks: parts 1 to 4; a mark without a title keeps the part's title.
+        {1,
+         {QStringLiteral("Opening"), QStringLiteral("本編"), QStringLiteral("Ending"),
+          QStringLiteral("keep"), QStringLiteral("keep")},
+         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+          QStringLiteral("99")}},
+        // Seven marks: five spread evenly.
+        {2,
+         {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c4"),
+          QStringLiteral("c5")},
+         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("40"),
+          QStringLiteral("50")}},
+    };
+    for (const Case& c : cases) {
+        tab.chooseMovie(c.movie);
+        for (int k = 1; k <= 5; ++k) {
+            tab.editor()->setTitle(k, QStringLiteral("keep"));
+            tab.editor()->setTime(k, QStringLiteral("99"));
+        }
+        TestSupport::ScriptedMessages messages;
+        messages.answer({MsgAnswer::Yes});
+        QTest::mouseClick(tab.chapterButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 5000));
+        EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::YesNo);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(tab.titleField(k)->text(), c.titles[k - 1]) << c.movie << " " << k;
+            EXPECT_EQ(tab.timeField(k)->text(), c.times[k - 1]) << c.movie << " " << k;
+        }
+    }
+
+    // Saying no changes nothing; a movie without marks says so.
+    {
+        TestSupport::ScriptedMessages messages;
+        messages.answer({MsgAnswer::No});
+        tab.editor()->setTime(1, QStringLiteral("5"));
+        QTest::mouseClick(tab.chapterButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 5000));
+        EXPECT_EQ(tab.editor()->time(1), QStringLiteral("5"));
+    }
+    tab.chooseMovie(3);
+    TestSupport::ScriptedMessages messages;
+    QTest::mouseClick(tab.chapterButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 5000));
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("この動画にはチャプターがありません。"));
+    EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::Ok);
+}
+
+} // namespace
