@@ -305,8 +305,9 @@ TEST(MainWindow, AMenuTitleCp932ChangesIsWarnedUnderItsBox) {
 // --- the disc build item ---
 
 TEST(MainWindow, TheBuildItemActsOnlyOnceSomethingBuildsTheDisc) {
-    OpenedProject p;
-    CommandStrip* strip = p.main()->Picture3();
+    EditorContext ctx; // a window nothing has connected to yet
+    Form1 window(ctx);
+    CommandStrip* strip = window.Picture3();
     EXPECT_FALSE(strip->isItemEnabled(CommandStrip::BuildItem));
     QSignalSpy acted(strip, &CommandStrip::itemActivated);
     const QImage before = strip->visibleImage();
@@ -316,13 +317,13 @@ TEST(MainWindow, TheBuildItemActsOnlyOnceSomethingBuildsTheDisc) {
     EXPECT_EQ(strip->visibleImage(), before); // never drawn highlighted
 
     int builds = 0;
-    QObject::connect(p.main(), &Form1::buildRequested, [&builds] { ++builds; });
+    QObject::connect(&window, &Form1::buildRequested, [&builds] { ++builds; });
     EXPECT_TRUE(strip->isItemEnabled(CommandStrip::BuildItem));
     strip->hover(5);
     strip->hover(2 * CommandStrip::ItemHeight + 5);
     strip->activate();
     EXPECT_EQ(builds, 1);
-    p.main()->setBuildEnabled(false);
+    window.setBuildEnabled(false);
     strip->activate();
     EXPECT_EQ(builds, 1);
 }
