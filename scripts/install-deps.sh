@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev clang-format clang-tidy
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
+    xserver-xorg-core xserver-xorg-video-dummy mpv
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -127,6 +127,7 @@ PlaybackWindow::PlaybackWindow(PlayerState& state, Options options, QWidget* par
         QWidget* w = m_video->widget();
         w->setAccessibleName(QStringLiteral("動画"));
         w->setFocusProxy(this);
+        w->installEventFilter(this);
         m_video->onPointerMoved = [this](QPoint pos) {
             m_controller.videoPointerMoved(m_video->widget()->mapTo(this, pos));
         };
@@ -264,6 +265,11 @@ void PlaybackWindow::sync(unsigned what) {
 bool PlaybackWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_strip && event->type() == QEvent::MouseMove)
         m_controller.stripPointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+    // The wheel over the video is the window's, however the event was made.
+    if (event->type() == QEvent::Wheel && m_video && watched == m_video->widget()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

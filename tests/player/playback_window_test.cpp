@@ -1,0 +1,155 @@
+// The playback window with real clips: full screen in the chosen mode, the strip and the part
+// panel under the pointer, the wheel, moving on to the next movie and back to the menu.
+#include "FakeDisplay.h"
+#include "FakePlayback.h"
+#include "MediaPlaybackVideo.h"
+#include "MediaPlayer.h"
+#include "PictureBox.h"
+#include "PlaybackWindow.h"
+#include "TestDisc.h"
+#include "TestMedia.h"
+#include "VideoWidget.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PC = PlaybackController;
+
+struct WindowDisc {
+    WindowDisc() {
+        QList<MovieRecord> movies = TestDisc::movies(3);
+        movies[1].discPath = QStringLiteral("movie\\a.mp4");
+        movies[2].discPath = QStringLiteral("movie\\missing.mp4");
+        movies[3].discPath = QStringLiteral("movie\\b.mp4");
+        disc.writeSettings(3);
+        disc.writeMovieTable(movies);
+        disc.writeVideo(QStringLiteral("movie/a.mp4"), TestMedia::path(TestMedia::Mp4_4x3));
+        disc.writeVideo(QStringLiteral("movie/b.mp4"), TestMedia::path(TestMedia::Mp4_16x9));
+        disc.writePicture(disc.dataFile(QStringLiteral("p.jpg")), Qt::magenta);
+        disc.writeParts(1, {{QStringLiteral("前半"), 0.0f, QStringLiteral("p.jpg")},
+                            {QStringLiteral("後半"), 2.0f, QStringLiteral("p.jpg")}});
+        display.modes = {FakeDisplay::mode(640, 480, 32, 1), FakeDisplay::mode(800, 600, 32, 2)};
+        display.screen = FakeDisplay::mode(1024, 768, 32, 3);
+        state.load(DiscFolder(disc.root(), QString()));
+        PlaybackWindow::Options options;
+        options.video = [](QWidget* parent) { return MediaPlaybackVideo::create(parent, true); };
+        options.display = fakeDisplayFactory(display);
+        options.screenSaver = [this] {
+            return std::unique_ptr<ScreenSaverInhibitor>(new FakeScreenSaver(screenSaver));
+        };
+        window = std::make_unique<PlaybackWindow>(state, options);
+    }
+    MediaPlayer& player() { return static_cast<MediaPlaybackVideo*>(window->video())->player(); }
+    VideoWidget* video() { return static_cast<VideoWidget*>(window->video()->widget()); }
+    bool waitFrames() {
+        const int before = video()->framesDrawn();
+        return QTest::qWaitFor([&] { return video()->framesDrawn() > before + 2; }, 10000);
+    }
+    void wheel(int amount, Qt::KeyboardModifiers modifiers = {}) {
+        const QPointF at(300, 300);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, amount), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->video()->widget(), &event);
+    }
+
+    TestDisc disc;
+    PlayerState state;
+    FakeDisplayState display;
+    FakeScreenSaverState screenSaver;
+    std::unique_ptr<PlaybackWindow> window;
+};
+
+} // namespace
+
+TEST(PlaybackWindow, PlaysFullScreenAndGoesBackToTheMenu) {
+    WindowDisc d;
+    ASSERT_NE(d.window->video(), nullptr);
+    d.window->open(1, 1, PlaybackOptions{true, 1});
+    EXPECT_TRUE(d.window->isVisible());
+    EXPECT_EQ(d.window->size(), QSize(800, 600));
+    EXPECT_EQ(d.display.screen.id, 2u);
+    EXPECT_EQ(d.screenSaver.held, 1);
+    EXPECT_EQ(d.video()->size(), QSize(800, 600));
+    ASSERT_TRUE(d.waitFrames());
+    EXPECT_EQ(d.player().playState(), MediaPlayer::Playing);
+    EXPECT_GE(d.player().currentPosition(), 0.9);
+    EXPECT_FALSE(d.window->stripBox()->isVisible());
+    EXPECT_FALSE(d.window->panel()->isVisible());
+
+    // The bottom band shows the strip, the right band the parts.
+    QTest::mouseMove(d.video(), QPoint(400, 590));
+    EXPECT_TRUE(d.window->stripBox()->isVisible());
+    EXPECT_EQ(d.window->stripBox()->geometry(), QRect(0, 554, 190, 46));
+    QTest::mouseMove(d.video(), QPoint(790, 300));
+    EXPECT_TRUE(d.window->panel()->isVisible());
+    EXPECT_EQ(d.video()->width(), 800 - PC::PanelWidth);
+    EXPECT_EQ(d.window->partLabel(1)->text(), QStringLiteral("後半\n00:02"));
+    EXPECT_EQ(d.window->partBox(1)->accessibleName(), QStringLiteral("パート 2 後半"));
+    QTest::mouseClick(d.window->partBox(1), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().currentPosition() >= 1.9; }, 5000))
+        << d.player().currentPosition();
+
+    // In the picture, the idle timer hides the panel and the pointer.
+    QTest::mouseMove(d.video(), QPoint(300, 300));
+    d.window->controller().idleTimerFired();
+    EXPECT_FALSE(d.window->panel()->isVisible());
+    EXPECT_FALSE(d.window->stripBox()->isVisible());
+    EXPECT_EQ(d.window->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(d.video()->width(), 800);
+
+    // Wheel: back 4 s (clamped to 0); Shift: 4 dB quieter.
+    d.wheel(120);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().currentPosition() < 1.0; }, 5000));
+    d.wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(d.player().volume(), -400);
+
+    // Next movie skips the missing one.
+    QTest::mouseMove(d.video(), QPoint(300, 590));
+    QTest::mouseMove(d.window->stripBox(), QPoint(2 + 31 * 2 + 10, 20));
+    EXPECT_EQ(d.window->controller().hoveredCell(), PC::NextMovieCell);
+    EXPECT_EQ(d.window->stripBox()->toolTip(), QStringLiteral("次の動画"));
+    QTest::mouseClick(d.window->stripBox(), Qt::LeftButton, {}, QPoint(2 + 31 * 2 + 10, 20));
+    EXPECT_EQ(d.state.currentMovie, 3);
+    EXPECT_EQ(d.player().fileName(), d.disc.file(QStringLiteral("movie/b.mp4")));
+    EXPECT_FALSE(d.window->partBox(0)->isEnabled());
+    ASSERT_TRUE(d.waitFrames());
+
+    // Space pauses; Esc goes back with the position in whole seconds.
+    QTest::keyClick(d.window.get(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().playState() == MediaPlayer::Paused; }));
+    d.player().setCurrentPosition(1.6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(d.player().currentPosition() - 1.6) < 0.05; }));
+    QSignalSpy closed(d.window.get(), &PlaybackWindow::closed);
+    QTest::keyClick(d.window.get(), Qt::Key_Escape);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0][0].toInt(), 3);
+    EXPECT_EQ(closed[0][1].toInt(), 2);
+    EXPECT_FALSE(d.window->isVisible());
+    EXPECT_EQ(d.display.screen.id, 3u);
+    EXPECT_EQ(d.screenSaver.held, 0);
+    EXPECT_TRUE(d.player().fileName().isEmpty());
+}
+
+TEST(PlaybackWindow, TheLastMovieEndsAndPlaysAgain) {
+    WindowDisc d;
+    d.window->open(3, 2);
+    EXPECT_EQ(d.window->size(), QSize(1024, 768));
+    EXPECT_EQ(d.screenSaver.requests, 0);
+    QSignalSpy ended(&d.player(), &MediaPlayer::endOfStream);
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return d.player().playState() == MediaPlayer::Playing &&
+                   d.player().currentPosition() > 0.2 && d.player().currentPosition() < 2.0;
+        },
+        10000))
+        << d.player().currentPosition();
+    EXPECT_EQ(d.state.currentMovie, 3);
+    EXPECT_EQ(d.state.startPosition, 0);
+}
