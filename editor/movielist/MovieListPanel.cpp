@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -331,6 +332,10 @@ void MovieListPanel::connectModel() {
     connect(m_model, &MovieListModel::dropReported, this, &MovieListPanel::showDropReport);
     connect(m_model, &MovieListModel::sidePanelChanged, this, &MovieListPanel::applySidePanel);
     connect(m_model, &MovieListModel::scrollToTop, m_grid, &QAbstractItemView::scrollToTop);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &MovieListPanel::placeInCellControls);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &MovieListPanel::placeInCellControls);
     connect(m_writer1, &QLineEdit::textEdited, m_model, &MovieListModel::setEditorText);
     connect(m_writer3, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_syncing)
@@ -467,10 +472,10 @@ void MovieListPanel::showEditor() {
     }
     const QModelIndex cell = m_model->index(m_model->editorRow() - 1, m_model->editorCol());
     m_grid->scrollTo(cell);
-    m_writer1->setGeometry(cellRect(cell));
     m_writer1->setText(m_model->editorText());
     m_writer1->setCursorPosition(int(m_writer1->text().size()));
     m_writer1->show();
+    placeInCellControls();
     m_writer1->raise();
     m_writer1->setFocus();
 }
@@ -482,16 +487,27 @@ void MovieListPanel::showChooser() {
     }
     const QModelIndex cell = m_model->index(m_model->Row() - 1, m_model->Col());
     m_grid->scrollTo(cell);
-    const QRect rect = cellRect(cell);
+    m_chooserCell = cell;
     m_syncing = true;
     m_writer3->clear();
     m_writer3->addItems(m_model->chooserItems());
     m_writer3->setEditText(m_model->chooserText());
     m_syncing = false;
-    m_writer3->setGeometry(rect.left(), rect.top(), rect.width(), m_writer3->sizeHint().height());
     m_writer3->show();
+    placeInCellControls();
     m_writer3->raise();
     m_writer3->setFocus();
+}
+
+// The in-cell controls cover their cell, also after the grid scrolled under them.
+void MovieListPanel::placeInCellControls() {
+    if (m_writer1->isVisible())
+        m_writer1->setGeometry(
+            cellRect(m_model->index(m_model->editorRow() - 1, m_model->editorCol())));
+    if (m_writer3->isVisible() && m_chooserCell.isValid()) {
+        const QRect r = cellRect(m_chooserCell);
+        m_writer3->setGeometry(r.left(), r.top(), r.width(), m_writer3->sizeHint().height());
+    }
 }
 
 void MovieListPanel::applySidePanel(bool open) {

@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -130,6 +131,7 @@ private:
     void showMovieCount();
     // A cell's place in the panel's coordinates, where the in-cell controls go.
     QRect cellRect(const QModelIndex& cell) const;
+    void placeInCellControls();
     // A label that shows a value: its text is what a screen reader reads.
     static void showValue(QLabel* label, const QString& text);
     void resetDiskTab();
@@ -166,6 +168,7 @@ private:
     QTableWidget* m_numberStrip = nullptr;
     QProgressBar* m_progress = nullptr;
 
+    QPersistentModelIndex m_chooserCell; // the cell the folder chooser covers
     QFutureWatcher<MediaInfo> m_watcher;
     bool m_probing = false;
     bool m_syncing = false;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +22,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -385,6 +388,20 @@ TEST_F(PanelTest, InCellControlsAreOnTheAccessibilityTreeWhileOpen) {
               panel.grid()->viewport()->mapTo(&panel, cell.topLeft()));
 }
 
+TEST_F(PanelTest, TheCellEditorStaysOnItsCellWhenTheGridScrolls) {
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many.append(QString::number(i));
+    ListFixture::load(list(), many);
+    selectCell(3, 1);
+    QTest::keyClick(panel.grid(), Qt::Key_Return);
+    ASSERT_TRUE(panel.cellEditor()->isVisible());
+    panel.grid()->verticalScrollBar()->setValue(panel.grid()->verticalScrollBar()->value() + 2);
+    const QRect cell = panel.grid()->visualRect(list().index(2, 1));
+    EXPECT_EQ(panel.cellEditor()->geometry().topLeft(),
+              panel.grid()->viewport()->mapTo(&panel, cell.topLeft()));
+}
+
 TEST_F(PanelTest, RowMarksAreTheRowsCheckState) {
     ListFixture::load(list(), {"A", "B"});
     list().setMarked(2, true);
@@ -415,6 +432,11 @@ TEST_F(PanelTest, SizesAreReadableAndCutCellsShowTheirTextInATip) {
     const QString longTitle = QString(200, QLatin1Char('w'));
     list().setText(1, M::ColTitle, longTitle);
     EXPECT_EQ(panel.grid()->cutText(list().index(0, M::ColTitle)), longTitle);
+    // Resting the pointer on the cut cell shows it whole.
+    const QPoint at = panel.grid()->visualRect(list().index(0, M::ColTitle)).center();
+    QHelpEvent help(QEvent::ToolTip, at, panel.grid()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(panel.grid()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longTitle);
     EXPECT_TRUE(panel.grid()->cutText(list().index(0, M::ColNumber)).isEmpty());
 }
 
