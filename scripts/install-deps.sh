@@ -11,6 +11,7 @@ packages=(
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
     xserver-xorg-core xserver-xorg-video-dummy mpv
+    at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "ChapterEditor.h"
+#include "MediaPlayer.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QPair>
 #include <QProcess>
 #include <QString>
+
+// Players that neither show nor sound anything.
+inline MediaPlayer::Options nullOutputs() {
+    MediaPlayer::Options o;
+    o.nullVideo = true;
+    o.nullAudio = true;
+    return o;
+}
 
 // A project folder with its data folder and a work folder, in a temporary folder.
 struct ChapterProject {

@@ -21,13 +21,6 @@
 
 namespace {
 
-MediaPlayer::Options nullOutputs() {
-    MediaPlayer::Options o;
-    o.nullVideo = true;
-    o.nullAudio = true;
-    return o;
-}
-
 struct TabFixture {
     ChapterProject p;
     std::unique_ptr<ChapterTab> tab;

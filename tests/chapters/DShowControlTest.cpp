@@ -1,4 +1,5 @@
 // The second player control: what a closed instance does, and every clamp on a real clip.
+#include "ChapterFixture.h"
 #include "TestMedia.h"
 #include "clsDShowControl.h"
 
@@ -10,13 +11,6 @@
 #include <functional>
 
 namespace {
-
-MediaPlayer::Options nullOutputs() {
-    MediaPlayer::Options o;
-    o.nullVideo = true;
-    o.nullAudio = true;
-    return o;
-}
 
 TEST(DShowControl, ClosedInstanceDoesNothing) {
     clsDShowControl ds(nullOutputs());
