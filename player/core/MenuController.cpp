@@ -1,15 +1,23 @@
 #include "MenuController.h"
 
+#include "DesktopActions.h"
 #include "DiscContract.h"
+#include "Display.h"
 #include "FileUtil.h"
+#include "InfoText.h"
 #include "KeyCodes.h"
+#include "MovieInfo.h"
 #include "Picture.h"
 #include "PlayerText.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,6 +39,14 @@ MenuController::ToolKey MenuController::toolKey(int button) {
 
 MenuController::MenuController(PlayerState& state, QObject* parent)
     : QObject(parent), m_state(state) {}
+
+void MenuController::setPreview(PreviewPort* preview) {
+    if (m_preview)
+        m_preview->setNotifications({});
+    m_preview = preview;
+    if (m_preview)
+        m_preview->setNotifications({[this] { previewNewStream(); }, [this] { previewEnded(); }});
+}
 
 void MenuController::start(ScreenSaverProbe* screenSaver) {
     const int n = movieCount();
@@ -59,6 +75,8 @@ void MenuController::start(ScreenSaverProbe* screenSaver) {
     m_partTime.clear();
     m_infoMode = 0;
     m_infoText.clear();
+    m_infoOption = NoInfoOption;
+    m_actionDown.fill(false);
 
     // Down, up, the key-less third button and one page button per page that exists; the
     // column and codec buttons are always there, the other page buttons stay off.
@@ -405,8 +423,11 @@ void MenuController::takeSelectedPicture() {
 }
 
 void MenuController::refreshInfo() {
-    const QString file = m_state.disc.dataFile(Disc::infoTextFile(currentMovie()));
-    m_infoText = FileUtil::FileExists(file) ? FileUtil::LoadTextFile(file) : QString();
+    setInfoText(InfoText::read(m_state.disc.dataFile(Disc::infoTextFile(currentMovie()))));
+}
+
+void MenuController::setInfoText(const QString& text) {
+    m_infoText = text;
     emitChanged(Info);
 }
 
@@ -464,8 +485,10 @@ void MenuController::selectAllClicked(bool checked) {
 
 void MenuController::setInfoMode(int mode) {
     m_infoMode = mode;
-    if (mode == 1)
+    if (mode == InfoTab)
         refreshInfo();
+    else if (mode == SettingsTab && !m_resolutionAvailable)
+        fillDisplayModes();
     emitChanged(Info);
 }
 
@@ -488,4 +511,242 @@ void MenuController::keyPressed(int keyCode) {
 void MenuController::keyReleased(int keyCode) {
     if (keyCode >= 0 && keyCode < 256)
         m_keys[keyCode] = false;
+}
+
+// ---- The information panel ------------------------------------------------------------------
+
+bool MenuController::previewFileExists() const {
+    return m_preview && FileUtil::FileExists(m_preview->fileName());
+}
+
+void MenuController::infoOptionClicked(int option) {
+    if (option < InfoTextOption || option > FileOption || !previewFileExists()) {
+        emitChanged(Info); // the options show what they showed
+        return;
+    }
+    m_infoOption = option;
+    const QString video = m_preview->fileName();
+    switch (option) {
+    case InfoTextOption: {
+        // A missing text leaves the panel as it was.
+        const QString file = m_state.disc.dataFile(Disc::infoTextFile(currentMovie()));
+        if (FileUtil::FileExists(file))
+            setInfoText(InfoText::read(file));
+        break;
+    }
+    case TagsOption: {
+        // The tags go after what the panel shows, or after the AVI facts of an "avi" file.
+        const QString front =
+            MovieInfo::namedAvi(video) ? MovieInfo::aviFactsText(video) : m_infoText;
+        setInfoText(front + MovieInfo::tagLines(m_preview->tags()));
+        break;
+    }
+    case FileOption:
+        setInfoText(MovieInfo::fileFacts(video));
+        break;
+    }
+    emitChanged(Info);
+}
+
+void MenuController::selectedPictureClicked() {
+    if (m_preview && !m_preview->fileName().isEmpty())
+        setInfoText(MovieInfo::aviFactsText(m_preview->fileName()));
+}
+
+// ---- The settings tab -----------------------------------------------------------------------
+
+QString MenuController::modeText(int width, int height, int bits) {
+    return QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+}
+
+void MenuController::fillDisplayModes() {
+    // Once a run: the list index is the mode's number, which the playback window relies on.
+    m_modeTexts.clear();
+    {
+        // Made for the listing and released after it, which changes nothing.
+        const DisplayModes::Display display(m_displayBackend ? m_displayBackend() : nullptr);
+        for (qint16 i = 0; i < display.GetDisplayModeNumber(); ++i)
+            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i));
+    }
+    m_modeIndex = -1;
+    m_resolutionAvailable = true;
+    emitChanged(Settings);
+}
+
+void MenuController::setScreenSaverOff(bool off) {
+    m_screenSaverOff = off;
+    emitChanged(Settings);
+}
+
+void MenuController::setResolutionChosen(bool chosen) {
+    m_resolutionChosen = m_resolutionAvailable && chosen;
+    emitChanged(Settings);
+}
+
+void MenuController::setDisplayModeIndex(int index) {
+    m_modeIndex = index >= 0 && index < m_modeTexts.size() ? index : -1;
+    emitChanged(Settings);
+}
+
+int MenuController::playbackDisplayMode() const {
+    return m_resolutionChosen ? m_modeIndex : -1;
+}
+
+void MenuController::installClicked(int j) {
+    if (j < 0 || j >= Disc::Rows || !m_desktop)
+        return;
+    const QString value = m_state.settings.codecPath[j];
+    if (value.isEmpty())
+        return;
+    // Only a program on the disc runs; a path leading off it finds nothing.
+    const QString program = m_state.disc.programFile(value);
+    if (FileUtil::FileExists(program))
+        m_desktop->startProgram(program);
+}
+
+// ---- The action buttons, the speed slider and continuous play -------------------------------
+
+bool MenuController::actionPressed(int k) const {
+    return k >= 0 && k < ActionCount && m_actionDown[k];
+}
+
+double MenuController::speedRate(int position) {
+    const int v = std::clamp(position, SlowestSpeed, FastestSpeed);
+    return v > 0 ? 1.0 + 0.5 * v : 1.0 - 0.2 * -v;
+}
+
+int MenuController::wholeSeconds(double seconds) {
+    if (!std::isfinite(seconds))
+        return 0;
+    // The default rounding mode sends halves to the even number.
+    const double r = std::nearbyint(seconds);
+    return static_cast<int>(std::clamp(r, 0.0, double(std::numeric_limits<int>::max())));
+}
+
+void MenuController::actionMouse(int k, bool down) {
+    if (k < 0 || k >= ActionCount || m_actionDown[k] == down)
+        return;
+    m_actionDown[k] = down;
+    emitChanged(Actions);
+}
+
+void MenuController::actionClicked(int k) {
+    if (!previewIdle())
+        return;
+    switch (k) {
+    case FullScreenAction:
+        fullScreen();
+        break;
+    case ControlsAction:
+        toggleControls();
+        break;
+    case WebAction:
+        openWeb();
+        break;
+    case FolderAction:
+        openFolder();
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuController::fullScreen() {
+    int start = 0;
+    if (m_preview) {
+        m_preview->pause();
+        if (!m_preview->fileName().isEmpty())
+            start = wholeSeconds(m_preview->currentPosition());
+    }
+    m_state.startPosition = start;
+    m_state.playbackWindow = PlayerState::JustOpened;
+    // The menu goes before the button is let go.
+    m_actionDown[FullScreenAction] = false;
+    emitChanged(Actions);
+    emit fullScreenRequested(currentMovie(), start);
+}
+
+void MenuController::toggleControls() {
+    if (m_preview)
+        m_preview->setShowControls(!m_preview->showControls());
+}
+
+void MenuController::openWeb() {
+    const QString url = m_state.settings.url;
+    if (url.isEmpty() || !m_desktop)
+        return;
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        const QUrl address(url, QUrl::StrictMode);
+        if (address.isValid() && !address.host().isEmpty())
+            m_desktop->openUrl(address);
+        return;
+    }
+    // Anything else names a file on the disc; a value leading off it finds nothing.
+    const QString file = m_state.disc.programFile(url);
+    if (FileUtil::FileExists(file))
+        m_desktop->openUrl(QUrl::fromLocalFile(file));
+}
+
+void MenuController::openFolder() {
+    if (!m_preview || !m_desktop || m_preview->fileName().isEmpty())
+        return;
+    const QString folder = QFileInfo(m_preview->fileName()).absolutePath();
+    if (FileUtil::isInside(m_state.disc.programFolder(), folder) && QFileInfo(folder).isDir())
+        m_desktop->openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MenuController::speedChanged(int position) {
+    if (m_preview)
+        m_preview->setRate(speedRate(position));
+}
+
+void MenuController::MediaPosition(double seconds) {
+    if (m_preview && std::isfinite(seconds))
+        m_preview->setCurrentPosition(std::max(0.0, seconds));
+}
+
+void MenuController::previewNewStream() {
+    m_state.startPosition = 0;
+    m_infoOption = NoInfoOption;
+    m_infoText.clear();
+    // The information tab keeps showing the text of the movie now loaded.
+    if (m_infoMode == InfoTab)
+        refreshInfo();
+    emitChanged(Info);
+}
+
+void MenuController::previewEnded() {
+    const int n = movieCount();
+    const int c = currentMovie();
+    if (c >= 1 && c <= n)
+        m_state.playList[c] = 0;
+    m_partTitle.clear();
+    m_partTime.clear();
+    m_lastPart = -1;
+    emitChanged(PlayList | Hover);
+
+    // On to the next ticked movie whose video is there; the list turns a page on the way.
+    int top = m_topRow;
+    for (int m = c + 1; m <= n; ++m) {
+        if (m - top == VisibleRows)
+            top = m;
+        if (m_state.playList[m] != 1 || videoFile(m).isEmpty())
+            continue;
+        setCurrent(m);
+        setTopRow(top);
+        updateCounter();
+        tplay();
+        break;
+    }
+    // With none left, the loaded video plays again.
+    if (m_preview)
+        m_preview->play();
+}
+
+void MenuController::playbackClosed(int movie, int startSeconds) {
+    if (movie >= 1 && movie <= movieCount())
+        setCurrent(movie);
+    m_state.startPosition = startSeconds;
+    m_state.playbackWindow = PlayerState::NoPlaybackWindow;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "DisplayBackend.h"
 #include "PlayerState.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 
+class DesktopActions;
 class PreviewPort;
 class ScreenSaverProbe;
 
@@ -46,7 +50,9 @@ public:
         Toolbar = 1u << 7,
         Info = 1u << 8,
         SelectedPicture = 1u << 9,
-        Rows = 1u << 10, // grid rows and their texts
+        Rows = 1u << 10,     // grid rows and their texts
+        Settings = 1u << 11, // the settings tab: its options and the display-mode list
+        Actions = 1u << 12,  // the action buttons' pressed look
         Everything = 0xFFFFu,
     };
 
@@ -61,10 +67,25 @@ public:
         bool enabled = false;
     };
 
+    // The action buttons under the preview player.
+    enum Action { FullScreenAction = 0, ControlsAction = 1, WebAction = 2, FolderAction = 3 };
+    static constexpr int ActionCount = 4;
+    // The speed slider's positions; 0 is normal speed.
+    static constexpr int SlowestSpeed = -4, FastestSpeed = 4;
+    // The information options "Ⅰ", "Ⅱ", "Ⅲ".
+    enum InfoOption { NoInfoOption = -1, InfoTextOption = 0, TagsOption = 1, FileOption = 2 };
+    // Tabs of the panel beside the list.
+    enum Tab { MainTab = 0, InfoTab = 1, SettingsTab = 2, CodecTab = 3 };
+
     explicit MenuController(PlayerState& state, QObject* parent = nullptr);
 
-    // The preview player the menu loads movies into; may be none.
-    void setPreview(PreviewPort* preview) { m_preview = preview; }
+    // The preview player the menu loads movies into; may be none. Its notifications come to
+    // this menu while it is set.
+    void setPreview(PreviewPort* preview);
+    // Where web addresses, files and installers are opened; none: nothing opens.
+    void setDesktop(DesktopActions* desktop) { m_desktop = desktop; }
+    // The display whose modes the settings tab lists; none: the list stays empty.
+    void setDisplayBackend(DisplayBackendFactory factory) { m_displayBackend = std::move(factory); }
     PreviewPort* preview() const { return m_preview; }
 
     // Fills the menu from the loaded state: grid, first page of thumbnails, play-list boxes,
@@ -108,6 +129,25 @@ public:
 
     int infoMode() const { return m_infoMode; }
     const QString& infoText() const { return m_infoText; }
+    int infoOption() const { return m_infoOption; }
+
+    // The settings tab.
+    bool screenSaverOff() const { return m_screenSaverOff; }
+    bool resolutionAvailable() const { return m_resolutionAvailable; }
+    bool resolutionChosen() const { return m_resolutionChosen; }
+    const QStringList& displayModes() const { return m_modeTexts; }
+    int displayModeIndex() const { return m_modeIndex; }
+    // "800 x 600 16 bit"
+    static QString modeText(int width, int height, int bits);
+    // The mode the playback window switches to: the chosen list entry while the resolution
+    // option is ticked, else -1 (the screen as it is).
+    int playbackDisplayMode() const;
+
+    // The action buttons and the speed slider.
+    bool actionPressed(int k) const;
+    static double speedRate(int position);
+    // Seconds with halves to even (61.5 → 62, 62.5 → 62).
+    static int wholeSeconds(double seconds);
 
     bool screenSaverWasActive() const { return m_screenSaverWasActive; }
     bool keyDown(int keyCode) const;
@@ -135,8 +175,32 @@ public:
     // Loads the current movie: its video into the preview, its parts into the strip.
     void tplay();
 
+    // The information panel.
+    void infoOptionClicked(int option);
+    void selectedPictureClicked();
+    // The settings tab.
+    void setScreenSaverOff(bool off);
+    void setResolutionChosen(bool chosen);
+    void setDisplayModeIndex(int index);
+    // The codec tab's "Install" button j (0..2).
+    void installClicked(int j);
+    // The action buttons: mouse down and up change their look, a click acts.
+    void actionMouse(int k, bool down);
+    void actionClicked(int k);
+    void speedChanged(int position);
+    // The preview player's notifications.
+    void previewNewStream();
+    void previewEnded();
+    // `MediaPosition`: the preview's position in seconds.
+    void MediaPosition(double seconds);
+    // The playback window has closed: the menu is back with the movie and start position
+    // it left.
+    void playbackClosed(int movie, int startSeconds);
+
 signals:
     void changed(unsigned what);
+    // The full-screen button: the playback window opens for this movie at this second.
+    void fullScreenRequested(int movie, int startSeconds);
     // Alt+Enter while the playback window has just opened: the menu comes back.
     void mainWindowRequested();
 
@@ -147,6 +211,13 @@ private:
     void loadParts();
     void takeSelectedPicture();
     void refreshInfo();
+    void setInfoText(const QString& text);
+    bool previewFileExists() const;
+    void fillDisplayModes();
+    void fullScreen();
+    void toggleControls();
+    void openWeb();
+    void openFolder();
     void hideHover();
     bool previewIdle() const;
     void emitChanged(unsigned what) { emit changed(what); }
@@ -184,6 +255,16 @@ private:
 
     int m_infoMode = 0;
     QString m_infoText;
+    int m_infoOption = NoInfoOption;
+
+    DesktopActions* m_desktop = nullptr;
+    DisplayBackendFactory m_displayBackend;
+    bool m_screenSaverOff = false;
+    bool m_resolutionAvailable = false;
+    bool m_resolutionChosen = false;
+    QStringList m_modeTexts;
+    int m_modeIndex = -1;
+    std::array<bool, ActionCount> m_actionDown{};
 
     bool m_screenSaverWasActive = false;
     std::array<bool, 256> m_keys{};

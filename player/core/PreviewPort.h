@@ -1,6 +1,10 @@
 #pragma once
 
+#include "MovieInfo.h"
+
 #include <QString>
+
+#include <functional>
 
 // What the menu asks of its preview player. The window hands the menu an adapter over the
 // shared media player; without one the menu works and shows no video.
@@ -21,9 +25,39 @@ public:
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void setCurrentPosition(double seconds) = 0;
+    virtual double currentPosition() const = 0;
+    // Speed factor, 1 = normal.
+    virtual void setRate(double rate) = 0;
+    // The player's own controls.
+    virtual bool showControls() const = 0;
+    virtual void setShowControls(bool show) = 0;
+    // The open file's tags; empty texts when unknown.
+    virtual MovieInfo::Tags tags() const = 0;
+
+    // What the player reports: a file opened (a new stream), and the end of the one playing.
+    struct Notifications {
+        std::function<void()> newStream;
+        std::function<void()> endOfStream;
+    };
+    void setNotifications(Notifications notifications) {
+        m_notifications = std::move(notifications);
+    }
 
     bool idle() const {
         const int s = openState();
         return s == NoFile || s == Open;
     }
+
+protected:
+    void notifyNewStream() const {
+        if (m_notifications.newStream)
+            m_notifications.newStream();
+    }
+    void notifyEndOfStream() const {
+        if (m_notifications.endOfStream)
+            m_notifications.endOfStream();
+    }
+
+private:
+    Notifications m_notifications;
 };

@@ -2,6 +2,16 @@
 
 #include "MediaPlayer.h"
 
+MediaPreview::MediaPreview(MediaPlayer& player) : m_player(player) {
+    QObject::connect(
+        &m_player, &MediaPlayer::newStream, &m_receiver, [this] { notifyNewStream(); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &m_player, &MediaPlayer::endOfStream, &m_receiver, [this] { notifyEndOfStream(); },
+        Qt::QueuedConnection);
+}
+MediaPreview::~MediaPreview() = default;
+
 int MediaPreview::openState() const {
     return m_player.openState();
 }
@@ -22,4 +32,21 @@ void MediaPreview::pause() {
 }
 void MediaPreview::setCurrentPosition(double seconds) {
     m_player.setCurrentPosition(seconds);
+}
+double MediaPreview::currentPosition() const {
+    return m_player.currentPosition();
+}
+void MediaPreview::setRate(double rate) {
+    m_player.setRate(rate);
+}
+bool MediaPreview::showControls() const {
+    return m_player.showControls();
+}
+void MediaPreview::setShowControls(bool show) {
+    m_player.setShowControls(show);
+}
+MovieInfo::Tags MediaPreview::tags() const {
+    return {m_player.mediaInfo(MediaPlayer::InfoTitle), m_player.mediaInfo(MediaPlayer::InfoAuthor),
+            m_player.mediaInfo(MediaPlayer::InfoCopyright),
+            m_player.mediaInfo(MediaPlayer::InfoDescription)};
 }

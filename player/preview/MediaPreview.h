@@ -2,12 +2,18 @@
 
 #include "PreviewPort.h"
 
+#include <QObject>
+
 class MediaPlayer;
 
 // The menu's preview player over the shared media player.
 class MediaPreview final : public PreviewPort {
 public:
-    explicit MediaPreview(MediaPlayer& player) : m_player(player) {}
+    explicit MediaPreview(MediaPlayer& player);
+    ~MediaPreview() override;
+    MediaPreview(const MediaPreview&) = delete;
+    MediaPreview& operator=(const MediaPreview&) = delete;
+
     int openState() const override;
     QString fileName() const override;
     void load(const QString& path) override;
@@ -15,7 +21,15 @@ public:
     void play() override;
     void pause() override;
     void setCurrentPosition(double seconds) override;
+    double currentPosition() const override;
+    void setRate(double rate) override;
+    bool showControls() const override;
+    void setShowControls(bool show) override;
+    MovieInfo::Tags tags() const override;
 
 private:
     MediaPlayer& m_player;
+    // The player's notifications reach the menu after the player has handled its own events,
+    // so the menu may give it another file from them.
+    QObject m_receiver;
 };

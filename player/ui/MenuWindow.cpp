@@ -1,5 +1,6 @@
 #include "MenuWindow.h"
 
+#include "DesktopActions.h"
 #include "DiscContract.h"
 #include "KeyCodes.h"
 #include "Layout.h"
@@ -7,15 +8,21 @@
 #include "Picture.h"
 #include "PictureBox.h"
 #include "PreviewPort.h"
+#include "XRandrDisplay.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -24,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 // The pictures are linked into a static library; registering them pulls them in.
 static void initPlayerResources() {
@@ -96,6 +105,56 @@ void name(QWidget* w, const QString& text) {
     w->setAccessibleName(text);
 }
 
+// A label that shows a value: a screen reader reads the value (the label's own text, which Qt
+// announces when it changes) and learns what it is from the description.
+void valueLabel(QLabel* label, const QString& what) {
+    label->setAccessibleName(QString());
+    label->setAccessibleDescription(what);
+}
+
+// An action button under the preview: a picture that looks pressed in while the mouse holds it
+// down, with a frame and a shadow along its upper and left edges.
+class ActionButton final : public PictureBox {
+public:
+    using PictureBox::PictureBox;
+    std::function<void(bool down)> onMouse;
+
+    bool pressedLook() const { return m_look; }
+    void setPressedLook(bool on) {
+        if (m_look == on)
+            return;
+        m_look = on;
+        update();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        PictureBox::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && onMouse)
+            onMouse(true);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onMouse)
+            onMouse(false);
+        PictureBox::mouseReleaseEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        PictureBox::paintEvent(event);
+        if (!m_look)
+            return;
+        QPainter p(this);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        p.drawRect(r);
+        p.setPen(QPen(QColor(0, 0, 0, 200), 2));
+        p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
+        p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+    }
+
+private:
+    bool m_look = false;
+};
+
 } // namespace
 
 MenuWindow::MenuWindow(PlayerState& state, QWidget* parent)
@@ -113,8 +172,20 @@ MenuWindow::MenuWindow(PlayerState& state, const Options& options, QWidget* pare
     f.setPixelSize(12);
     setFont(f);
     build();
+    if (!options.desktop)
+        m_ownDesktop = makeDesktopActions();
+    m_menu.setDesktop(options.desktop ? options.desktop : m_ownDesktop.get());
+    const PlaybackWindow::Options& playback = options.playback;
+    m_menu.setDisplayBackend(playback.display ? playback.display
+                             : playback.useDesktop
+                                 ? DisplayBackendFactory(&makeDesktopDisplayBackend)
+                                 : DisplayBackendFactory());
     connect(&m_menu, &MenuController::changed, this, &MenuWindow::sync);
+    connect(&m_menu, &MenuController::fullScreenRequested, this, &MenuWindow::openPlayback);
     connect(&m_menu, &MenuController::mainWindowRequested, this, [this] {
+        // The playback window just opened goes, and the menu comes back.
+        if (m_playback && m_playback->isVisible())
+            m_playback->close();
         show();
         raise();
         activateWindow();
@@ -141,6 +212,26 @@ bool MenuWindow::startPreview() {
     m_videoArea->hide();
     m_menu.setPreview(m_engine->port());
     return true;
+}
+
+void MenuWindow::openPlayback(int movie, int startSeconds) {
+    if (!m_playback) {
+        PlaybackWindow::Options options = m_options.playback;
+        if (!options.video)
+            options.video = [this](QWidget* parent) -> std::unique_ptr<PlaybackVideo> {
+                return m_engine ? m_engine->createPlaybackVideo(parent) : nullptr;
+            };
+        m_playback = std::make_unique<PlaybackWindow>(m_state, std::move(options));
+        connect(m_playback.get(), &PlaybackWindow::closed, this, [this](int m, int start) {
+            m_menu.playbackClosed(m, start);
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+    hide();
+    m_playback->open(movie, startSeconds,
+                     PlaybackOptions{m_menu.screenSaverOff(), m_menu.playbackDisplayMode()});
 }
 
 void MenuWindow::build() {
@@ -190,8 +281,8 @@ void MenuWindow::build() {
         f.setPixelSize(12);
         l->setFont(f);
     }
-    m_partTime->setAccessibleName(QStringLiteral("Part time"));
-    m_partTitle->setAccessibleName(QStringLiteral("Part title"));
+    valueLabel(m_partTime, QStringLiteral("Part time"));
+    valueLabel(m_partTitle, QStringLiteral("Part title"));
 
     // The movie list.
     m_grid = new MovieGrid(this);
@@ -241,7 +332,7 @@ void MenuWindow::build() {
     m_counter = new QLabel(this);
     m_counter->setGeometry(twips(GridLeft, 5580, 735, 255));
     m_counter->setAlignment(Qt::AlignCenter);
-    m_counter->setAccessibleName(QStringLiteral("Position"));
+    valueLabel(m_counter, QStringLiteral("Position"));
     buildToolbar();
 
     m_hover = new PictureBox(this);
@@ -258,6 +349,7 @@ void MenuWindow::build() {
     m_speed->setPageStep(1);
     m_speed->setTickPosition(QSlider::NoTicks);
     name(m_speed, QStringLiteral("再生速度"));
+    connect(m_speed, &QSlider::valueChanged, &m_menu, &MenuController::speedChanged);
 
     m_lowerStrip->lower();
     m_upperStrip->lower();
@@ -316,12 +408,14 @@ void MenuWindow::buildTabs() {
                                          "action_web.png", "action_folder.png"};
     static const char* const tips[4] = {"フルスクリーン", "コントロール表示", "Web",
                                         "フォルダを開く"};
-    for (int k = 0; k < 4; ++k) {
-        auto* b = new PictureBox(main);
+    for (int k = 0; k < MenuController::ActionCount; ++k) {
+        auto* b = new ActionButton(main);
         b->setGeometry(twips(120 + 480 * k, 4920, 420, 420));
         b->setPicture(asset(QString::fromLatin1(icons[k])));
         b->setCursor(Qt::PointingHandCursor);
         name(b, QString::fromUtf8(tips[k]));
+        b->onMouse = [this, k](bool down) { m_menu.actionMouse(k, down); };
+        connect(b, &PictureBox::clicked, &m_menu, [this, k] { m_menu.actionClicked(k); });
         m_actions[k] = b;
     }
     m_actions[WebButton]->hide();
@@ -333,7 +427,9 @@ void MenuWindow::buildTabs() {
     m_selectedPicture = new PictureBox;
     m_selectedPicture->setFixedSize(Twips::toPixels(1400), Twips::toPixels(1080));
     m_selectedPicture->setFramed(true);
-    m_selectedPicture->setAccessibleName(QStringLiteral("選択中の動画"));
+    name(m_selectedPicture, QStringLiteral("選択中の動画"));
+    connect(m_selectedPicture, &PictureBox::clicked, &m_menu,
+            &MenuController::selectedPictureClicked);
     infoLayout->addWidget(m_selectedPicture, 0, Qt::AlignHCenter);
     auto* frame = new QGroupBox(QStringLiteral("Infomation"));
     auto* frameLayout = new QVBoxLayout(frame);
@@ -345,32 +441,64 @@ void MenuWindow::buildTabs() {
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_info->setTextFormat(Qt::PlainText);
     m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_info->setAccessibleName(QStringLiteral("Infomation"));
+    valueLabel(m_info, frame->title());
     scroll->setWidget(m_info);
-    frameLayout->addWidget(scroll);
+    frameLayout->addWidget(scroll, 1);
+    // The options Ⅰ, Ⅱ, Ⅲ: each click acts, also on the option already chosen, and the menu
+    // says which one shows as chosen.
+    auto* optionRow = new QHBoxLayout;
+    static const char* const options[3] = {"Ⅰ", "Ⅱ", "Ⅲ"};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromUtf8(options[i]));
+        o->setAutoExclusive(false);
+        o->setAccessibleName(o->text());
+        connect(o, &QRadioButton::clicked, &m_menu, [this, i] { m_menu.infoOptionClicked(i); });
+        optionRow->addWidget(o);
+        m_infoOptions[i] = o;
+    }
+    optionRow->addStretch();
+    frameLayout->addLayout(optionRow);
     infoLayout->addWidget(frame, 1);
     m_tabs->addTab(info, QStringLiteral("情報"));
 
-    // 設定: the hover option.
+    // 設定: the hover option and the options of full-screen playback.
     auto* settings = new QWidget;
     auto* settingsLayout = new QVBoxLayout(settings);
     m_hoverOption = new QCheckBox(QStringLiteral("サムネイルの拡大表示"));
-    m_hoverOption->setAccessibleName(m_hoverOption->text());
     m_hoverOption->setChecked(true);
     connect(m_hoverOption, &QCheckBox::toggled, &m_menu, &MenuController::setHoverEnabled);
-    settingsLayout->addWidget(m_hoverOption);
+    m_screenSaverOption = new QCheckBox(QStringLiteral("全画面化時のスクリンセーバーOFF"));
+    connect(m_screenSaverOption, &QCheckBox::toggled, &m_menu, &MenuController::setScreenSaverOff);
+    m_resolutionOption = new QCheckBox(QStringLiteral("フルスクリーンの解像度"));
+    m_resolutionOption->setEnabled(false); // until the mode list is filled
+    connect(m_resolutionOption, &QCheckBox::toggled, &m_menu, &MenuController::setResolutionChosen);
+    m_modeList = new QComboBox;
+    m_modeList->setAccessibleName(m_resolutionOption->text());
+    connect(m_modeList, &QComboBox::currentIndexChanged, &m_menu,
+            &MenuController::setDisplayModeIndex);
+    for (QCheckBox* c : {m_hoverOption, m_screenSaverOption, m_resolutionOption}) {
+        c->setAccessibleName(c->text());
+        settingsLayout->addWidget(c);
+    }
+    settingsLayout->addWidget(m_modeList);
     settingsLayout->addStretch();
     m_tabs->addTab(settings, QStringLiteral("設定"));
 
     // Codec: the installers named on the disc.
     auto* codec = new QWidget;
-    auto* codecLayout = new QVBoxLayout(codec);
-    for (int j = 0; j < 3; ++j) {
+    auto* codecLayout = new QGridLayout(codec);
+    for (int j = 0; j < Disc::Rows; ++j) {
         m_codecNames[j] = new QLabel;
-        m_codecNames[j]->setAccessibleName(QStringLiteral("Codec %1").arg(j));
-        codecLayout->addWidget(m_codecNames[j]);
+        valueLabel(m_codecNames[j], QStringLiteral("Codec %1").arg(j + 1));
+        m_install[j] = new QPushButton(QStringLiteral("Install"));
+        m_install[j]->setAccessibleName(m_install[j]->text());
+        connect(m_install[j], &QPushButton::clicked, &m_menu,
+                [this, j] { m_menu.installClicked(j); });
+        codecLayout->addWidget(m_codecNames[j], j, 0);
+        codecLayout->addWidget(m_install[j], j, 1);
     }
-    codecLayout->addStretch();
+    codecLayout->setColumnStretch(0, 1);
+    codecLayout->setRowStretch(Disc::Rows, 1);
     m_tabs->addTab(codec, QStringLiteral("Codec"));
 
     connect(m_tabs, &QTabWidget::currentChanged, &m_menu, &MenuController::setInfoMode);
@@ -387,8 +515,11 @@ void MenuWindow::load(ScreenSaverProbe* screenSaver) {
 
     const Disc::MenuSettings& s = m_state.settings;
     m_actions[WebButton]->setVisible(!s.url.isEmpty());
-    for (int j = 0; j < 3; ++j)
+    for (int j = 0; j < Disc::Rows; ++j) {
         m_codecNames[j]->setText(s.codecName[j]);
+        // The button says which codec it installs.
+        m_install[j]->setAccessibleDescription(s.codecName[j]);
+    }
     const QImage icon = Picture::load(m_state.iconFile);
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
@@ -423,7 +554,11 @@ void MenuWindow::sync(unsigned what) {
     if (what & MenuController::Counter)
         m_counter->setText(m_menu.counterText());
     if (what & MenuController::Info)
-        m_info->setText(m_menu.infoText());
+        syncInfo();
+    if (what & MenuController::Settings)
+        syncSettings();
+    if (what & MenuController::Actions)
+        syncActions();
     if (what & MenuController::SelectedPicture)
         m_selectedPicture->setPicture(m_menu.selectedPicture());
 }
@@ -509,6 +644,40 @@ void MenuWindow::syncToolbar() {
         if (a->isCheckable())
             a->setChecked(m_menu.toolbarPressed(b));
     }
+}
+
+void MenuWindow::syncInfo() {
+    m_info->setText(m_menu.infoText());
+    for (int i = 0; i < 3; ++i)
+        m_infoOptions[i]->setChecked(m_menu.infoOption() == i);
+}
+
+void MenuWindow::syncSettings() {
+    const QSignalBlocker blockList(m_modeList);
+    const QStringList& modes = m_menu.displayModes();
+    QStringList shown;
+    for (int i = 0; i < m_modeList->count(); ++i)
+        shown << m_modeList->itemText(i);
+    if (shown != modes) {
+        m_modeList->clear();
+        m_modeList->addItems(modes);
+    }
+    m_modeList->setCurrentIndex(m_menu.displayModeIndex());
+    const QSignalBlocker blockSaver(m_screenSaverOption);
+    m_screenSaverOption->setChecked(m_menu.screenSaverOff());
+    const QSignalBlocker blockResolution(m_resolutionOption);
+    m_resolutionOption->setEnabled(m_menu.resolutionAvailable());
+    m_resolutionOption->setChecked(m_menu.resolutionChosen());
+}
+
+void MenuWindow::syncActions() {
+    for (int k = 0; k < MenuController::ActionCount; ++k)
+        static_cast<ActionButton*>(m_actions[k])->setPressedLook(m_menu.actionPressed(k));
+}
+
+bool MenuWindow::actionPressedLook(int k) const {
+    return k >= 0 && k < MenuController::ActionCount &&
+           static_cast<const ActionButton*>(m_actions[k])->pressedLook();
 }
 
 bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {

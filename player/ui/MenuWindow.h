@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuController.h"
+#include "PlaybackWindow.h"
 #include "PreviewEngine.h"
 
 #include <QWidget>
@@ -8,12 +9,16 @@
 #include <array>
 #include <memory>
 
+class DesktopActions;
 class MediaPlayer;
 class MovieGrid;
 class PictureBox;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPushButton;
+class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QToolBar;
@@ -29,12 +34,27 @@ public:
         bool preview = true;    // make the preview player
         PreviewFactory factory; // how; none: the module next to the program
         PreviewOptions media{};
+        // Where addresses, folders and installers open; none: the desktop's.
+        DesktopActions* desktop = nullptr;
+        // The full-screen playback window; without a video factory it plays through the
+        // preview's engine. Its display backend also gives the settings tab its mode list.
+        PlaybackWindow::Options playback;
     };
 
     // Tabs of the panel beside the list.
-    enum Tab { MainTab = 0, InfoTab = 1, SettingsTab = 2, CodecTab = 3 };
+    enum Tab {
+        MainTab = MenuController::MainTab,
+        InfoTab = MenuController::InfoTab,
+        SettingsTab = MenuController::SettingsTab,
+        CodecTab = MenuController::CodecTab,
+    };
     // Action buttons under the preview player.
-    enum Action { FullScreenButton = 0, ControlsButton = 1, WebButton = 2, FolderButton = 3 };
+    enum Action {
+        FullScreenButton = MenuController::FullScreenAction,
+        ControlsButton = MenuController::ControlsAction,
+        WebButton = MenuController::WebAction,
+        FolderButton = MenuController::FolderAction,
+    };
 
     explicit MenuWindow(PlayerState& state, QWidget* parent = nullptr);
     MenuWindow(PlayerState& state, const Options& options, QWidget* parent = nullptr);
@@ -63,6 +83,14 @@ public:
     QCheckBox* playListBox(int i) const { return m_boxes[i]; } // 1..13
     QCheckBox* selectAllBox() const { return m_selectAll; }
     QCheckBox* hoverOption() const { return m_hoverOption; }
+    QCheckBox* screenSaverOption() const { return m_screenSaverOption; }
+    QCheckBox* resolutionOption() const { return m_resolutionOption; }
+    QComboBox* displayModeList() const { return m_modeList; }
+    QRadioButton* infoOption(int i) const { return m_infoOptions[i]; } // 0..2
+    QPushButton* installButton(int j) const { return m_install[j]; }   // 0..2
+    QSlider* speedSlider() const { return m_speed; }
+    // Whether action button k shows its pressed look.
+    bool actionPressedLook(int k) const;
     QLabel* counter() const { return m_counter; }
     QLabel* partTitleLabel() const { return m_partTitle; }
     QLabel* partTimeLabel() const { return m_partTime; }
@@ -73,6 +101,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     // The video widget of the preview player, or null.
     QWidget* video() const { return m_engine ? m_engine->videoWidget() : nullptr; }
+    // The full-screen playback window, once the full-screen button has made it.
+    PlaybackWindow* playbackWindow() const { return m_playback.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,12 +122,18 @@ private:
     void syncParts();
     void syncHover();
     void syncToolbar();
+    void syncInfo();
+    void syncSettings();
+    void syncActions();
+    void openPlayback(int movie, int startSeconds);
 
     PlayerState& m_state;
     MenuController m_menu;
     Options m_options;
     bool m_previewTried = false;
     std::unique_ptr<PreviewEngine> m_engine;
+    std::unique_ptr<DesktopActions> m_ownDesktop;
+    std::unique_ptr<PlaybackWindow> m_playback; // goes before the engine that made its video
 
     PictureBox* m_upperStrip = nullptr;
     PictureBox* m_lowerStrip = nullptr;
@@ -119,6 +155,11 @@ private:
     QSlider* m_speed = nullptr;
     PictureBox* m_selectedPicture = nullptr;
     QLabel* m_info = nullptr;
+    std::array<QRadioButton*, 3> m_infoOptions{};
     QCheckBox* m_hoverOption = nullptr;
+    QCheckBox* m_screenSaverOption = nullptr;
+    QCheckBox* m_resolutionOption = nullptr;
+    QComboBox* m_modeList = nullptr;
     std::array<QLabel*, 3> m_codecNames{};
+    std::array<QPushButton*, 3> m_install{};
 };

@@ -26,6 +26,24 @@ public:
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void setCurrentPosition(double seconds) override {
+        position = seconds;
         calls << QStringLiteral("seek %1").arg(seconds);
     }
+    double currentPosition() const override { return position; }
+    void setRate(double r) override {
+        rate = r;
+        calls << QStringLiteral("rate %1").arg(r);
+    }
+    bool showControls() const override { return controls; }
+    void setShowControls(bool show) override { controls = show; }
+    MovieInfo::Tags tags() const override { return clipTags; }
+
+    // The player's notifications, as the media player would send them.
+    void reportNewStream() const { notifyNewStream(); }
+    void reportEndOfStream() const { notifyEndOfStream(); }
+
+    double position = 0;
+    double rate = 1;
+    bool controls = false;
+    MovieInfo::Tags clipTags;
 };

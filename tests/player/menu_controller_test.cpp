@@ -264,7 +264,7 @@ TEST(MenuGrid, ClickLoadsTheMovieAndItsParts) {
     EXPECT_EQ(m.preview.file, m.disc.file(QStringLiteral("MOVIE/M15.MP4")));
     EXPECT_TRUE(m.menu->rowHighlighted());
     EXPECT_EQ(m.menu->gridRow(), 15);
-    EXPECT_EQ(m.menu->infoText(), QStringLiteral("info of 15\r\n"));
+    EXPECT_EQ(m.menu->infoText(), QStringLiteral("info of 15"));
     // Parts with a picture name are shown and can be clicked; a missing picture leaves the
     // part empty but there.
     EXPECT_TRUE(m.menu->part(0).enabled);

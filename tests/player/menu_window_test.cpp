@@ -328,7 +328,7 @@ TEST(MenuWindow, PlayListBoxesScrollingSelectAllAndInfoTab) {
     w.tabs()->setCurrentIndex(MenuWindow::InfoTab);
     EXPECT_EQ(w.infoLabel()->text(), QString());
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, rowCentre(w.grid(), 2));
-    EXPECT_EQ(w.infoLabel()->text(), QStringLiteral("二番目の情報\r\n"));
+    EXPECT_EQ(w.infoLabel()->text(), QStringLiteral("二番目の情報"));
 }
 
 TEST(MenuWindow, AltEnterShowsTheMenuAgain) {

@@ -1,0 +1,166 @@
+// What a screen reader reads of the menu: a label that shows a value has that value as its
+// name, says what it is in its description and announces a change. Once in-process through
+// QAccessible, once through AT-SPI as a screen reader on the desktop sees it.
+#include "MenuWindow.h"
+#include "Orvo.h"
+#include "TestDisc.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QList<QObject*> g_renamed;
+void recordNameChanges(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged)
+        g_renamed << event->object();
+}
+
+// A 20-movie disc with codec names, an information text and a part for movie 1.
+struct Menu {
+    Menu() {
+        disc.writeSettings(20, QStringLiteral("Trip"),
+                           QStringLiteral("[Codec]\r\nCodec0=Xvid\r\nCodec2=DivX\r\n"));
+        disc.writeMovieTable(TestDisc::movies(20));
+        disc.writeThumbnails(QStringLiteral("Trip"), 1, 20);
+        disc.writeParts(1, {{QStringLiteral("序章"), 65.0f, QStringLiteral("Trip2.jpg")}});
+        TestSupport::writeText(disc.dataFile(QStringLiteral("data1.txt")),
+                               QStringLiteral("海辺の一日\r\n撮影 2004年\r\n"));
+        MenuWindow::Options options;
+        options.preview = false;
+        orvo = std::make_unique<Orvo>(disc.root(), QString(), nullptr, options);
+        orvo->start();
+    }
+    MenuWindow& w() { return *orvo->menu(); }
+
+    TestDisc disc;
+    std::unique_ptr<Orvo> orvo;
+};
+
+QString name(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+}
+QString description(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
+}
+
+} // namespace
+
+TEST(Accessibility, LabelsThatShowAValueReadTheValue) {
+    Menu m;
+    MenuWindow& w = m.w();
+    EXPECT_EQ(name(w.counter()), QStringLiteral("1/20"));
+    EXPECT_EQ(description(w.counter()), QStringLiteral("Position"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.counter())->role(), QAccessible::StaticText);
+    w.toolbarAction(1)->trigger(); // down
+    EXPECT_EQ(name(w.counter()), QStringLiteral("2/20"));
+
+    w.tabs()->setCurrentIndex(MenuWindow::InfoTab);
+    w.menu().gridClicked(1);
+    EXPECT_EQ(name(w.infoLabel()), QStringLiteral("海辺の一日\n撮影 2004年"));
+    EXPECT_EQ(description(w.infoLabel()), QStringLiteral("Infomation"));
+
+    const struct {
+        int j;
+        QString text;
+    } codecs[] = {{0, QStringLiteral("Xvid")}, {1, QString()}, {2, QStringLiteral("DivX")}};
+    for (const auto& c : codecs) {
+        EXPECT_EQ(name(w.codecLabel(c.j)), c.text) << c.j;
+        EXPECT_EQ(description(w.codecLabel(c.j)), QStringLiteral("Codec %1").arg(c.j + 1));
+    }
+
+    w.menu().pointerOverPart(0);
+    EXPECT_EQ(name(w.partTitleLabel()), QStringLiteral("序章"));
+    EXPECT_EQ(name(w.partTimeLabel()), QStringLiteral("01:05"));
+    EXPECT_EQ(description(w.partTitleLabel()), QStringLiteral("Part title"));
+    EXPECT_EQ(description(w.partTimeLabel()), QStringLiteral("Part time"));
+}
+
+namespace {
+
+// What the AT-SPI reader finds: role, description, name and text of each object; none when
+// it failed, with its output and exit status in `out`.
+QList<QStringList> readOverAtSpi(const QString& python, QString* out) {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(python,
+                 {TestSupport::sourceDir() + QStringLiteral("/tests/player/atspi_labels.py"),
+                  QString::number(QCoreApplication::applicationPid())});
+    // The reader's questions are answered by this event loop.
+    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 90000)) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    *out = QString::fromUtf8(reader.readAll());
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        *out = QStringLiteral("exit %1: ").arg(reader.exitCode()) + *out;
+        return {};
+    }
+    QList<QStringList> objects;
+    for (const QString& line : out->split(QLatin1Char('\n')))
+        if (const QStringList f = line.split(QLatin1Char('\t')); f.size() == 4)
+            objects << f;
+    return objects;
+}
+
+bool has(const QList<QStringList>& objects, const QString& description, const QString& name) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [&](const QStringList& f) { return f[1] == description && f[2] == name; });
+}
+
+} // namespace
+
+TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display: runs under xvfb-run and dbus-run-session";
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "no session bus: runs under dbus-run-session";
+    // The distribution's Python holds the AT-SPI bindings its packages install.
+    QString python =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+
+    Menu m;
+    MenuWindow& w = m.w();
+    w.tabs()->setCurrentIndex(MenuWindow::InfoTab);
+    w.menu().gridClicked(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    QString out;
+    QList<QStringList> objects = readOverAtSpi(python, &out);
+    if (out.startsWith(QStringLiteral("exit 77")))
+        GTEST_SKIP() << out.toStdString();
+    ASSERT_FALSE(objects.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(has(objects, QStringLiteral("Position"), QStringLiteral("1/20")))
+        << out.toStdString();
+    // Line breaks come written as \n.
+    EXPECT_TRUE(
+        has(objects, QStringLiteral("Infomation"), QStringLiteral("海辺の一日\\n撮影 2004年")))
+        << out.toStdString();
+
+    // A new value is announced, and read.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    g_renamed.clear();
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(recordNameChanges);
+    w.toolbarAction(1)->trigger(); // down
+    QAccessible::installUpdateHandler(previous);
+    EXPECT_TRUE(g_renamed.contains(w.counter()));
+    objects = readOverAtSpi(python, &out);
+    EXPECT_TRUE(has(objects, QStringLiteral("Position"), QStringLiteral("2/20")))
+        << out.toStdString();
+}
