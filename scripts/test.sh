@@ -10,6 +10,7 @@ jobs=$(nproc)
 scripts/build.sh release
 scripts/tidy.sh build/release
 ctest --preset release -j "$jobs"
+scripts/package-test.sh build/release
 
 scripts/build.sh sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1

@@ -110,6 +110,7 @@ TEST(DiscContract, WhatTheEditorSavesThePlayerReads) {
     FakePreview preview;
     menu.setPreview(&preview);
     menu.start();
+    menu.setInfoMode(MenuController::InfoTab);
     menu.gridClicked(5);
     for (int k = 0; k < PartFile::PartCount; ++k) {
         EXPECT_EQ(state.parts[k].title, parts[k].title) << k;
@@ -121,7 +122,7 @@ TEST(DiscContract, WhatTheEditorSavesThePlayerReads) {
 
     // The movie table holds what CP932 can of a source path; the editor's own load gives the
     // paths back exactly, Hangul and all.
-    EXPECT_EQ(state.movies[6].source, QStringLiteral("/home/user/?? ??/6.mp4"));
+    EXPECT_EQ(state.movies[6].source, QStringLiteral("/home/user/?? ?\?/6.mp4"));
     const LoadedProject back = MenuData::load(project.path());
     ASSERT_EQ(back.records.size(), MovieTable::RecordCount);
     for (int n = 1; n <= MovieTable::MaxMovies; ++n)
