@@ -57,7 +57,7 @@ splash() {
         -fill "$ink" -stroke none -draw "$shapes" \
         -fill '#f4f1e8' -font $FONT -pointsize 64 -gravity center -annotate +0-18 "$text" \
         -pointsize 16 -annotate +0+36 "$sub" \
-        -gravity south -pointsize 11 -fill '#d9d4c6' -annotate +0+14 'MENU PLAYER' \
+        -gravity south -pointsize 11 -fill '#d9d4c6' -annotate +0+46 'MENU PLAYER' \
         -quality 92 "jpg:$o"
 }
 
@@ -97,7 +97,7 @@ done
 make_set SAKURA '#2a1620' '#ffd6e4' '#d95b8a' '#e889ad' '#6b2340' '#f7b5cd' SAKURA 'Spring menu' "$petals"
 
 waves=""
-for y in 60 110 200 250; do
+for y in 36 84 214 280; do
     waves="$waves ellipse 100,$y 90,10 180,360 ellipse 300,$y 90,10 0,180"
 done
 make_set UMI '#0e1e2a' '#cdeeff' '#2aa3c9' '#3c8fc4' '#0b2a44' '#9fd8f2' UMI 'Ocean menu' "$waves"

@@ -77,10 +77,12 @@ SkinTab::SkinTab(const EditorContext& context, QWidget* parent)
     side->addWidget(m_list, 1);
     side->addWidget(m_save, 0, Qt::AlignRight);
 
+    m_list->setSpacing(2);
     auto* layout = new QGridLayout(this);
     layout->addLayout(side, 0, 0);
     layout->addWidget(m_preview, 0, 1, Qt::AlignTop);
-    layout->setColumnStretch(0, 1);
+    layout->setColumnMinimumWidth(0, 220);
+    layout->setColumnStretch(2, 1);
     layout->setRowStretch(1, 1);
 
     refreshSets();
