@@ -71,7 +71,7 @@ public:
     int CurrentCol() const { return m_currentCol; }
     bool ListBusy() const { return m_listBusy; }
 
-    // Headings, current markers 1, row 1 current. Runs at start and after the grid is emptied.
+    // Current markers 1, row 1 current. Runs at start and after the grid is emptied.
     void SetupMovieGrid();
     // Back to the start state of a new window: one empty row, no marks, nothing being edited,
     // the message box's start text, `MovieCount` 1.

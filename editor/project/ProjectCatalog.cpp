@@ -21,10 +21,11 @@ QString ProjectCatalog::settingsFile(const QString& folder) const {
 QString ProjectCatalog::dataFolderFor(const QString& programFolder) {
     const QFileInfo marker(programFolder + portableMarker());
     const QFileInfo folder(programFolder);
-    if (marker.isFile() && folder.isDir() && folder.isWritable())
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Without a home there is no user's data folder: the program folder is all there is.
+    if ((marker.isFile() && folder.isDir() && folder.isWritable()) || userData.isEmpty())
         return programFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/bexel/");
+    return userData + QStringLiteral("/bexel/");
 }
 
 void ProjectCatalog::setSelectedRow(int n) {
