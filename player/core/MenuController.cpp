@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MovieInfo.h"
 #include "Picture.h"
+#include "PlaybackController.h"
 #include "PlayerText.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -615,14 +615,6 @@ double MenuController::speedRate(int position) {
     return v > 0 ? 1.0 + 0.5 * v : 1.0 - 0.2 * -v;
 }
 
-int MenuController::wholeSeconds(double seconds) {
-    if (!std::isfinite(seconds))
-        return 0;
-    // The default rounding mode sends halves to the even number.
-    const double r = std::nearbyint(seconds);
-    return static_cast<int>(std::clamp(r, 0.0, double(std::numeric_limits<int>::max())));
-}
-
 void MenuController::actionMouse(int k, bool down) {
     if (k < 0 || k >= ActionCount || m_actionDown[k] == down)
         return;
@@ -656,7 +648,7 @@ void MenuController::fullScreen() {
     if (m_preview) {
         m_preview->pause();
         if (!m_preview->fileName().isEmpty())
-            start = wholeSeconds(m_preview->currentPosition());
+            start = roundToWholeSeconds(m_preview->currentPosition());
     }
     m_state.startPosition = start;
     m_state.playbackWindow = PlayerState::JustOpened;

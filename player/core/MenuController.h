@@ -146,8 +146,6 @@ public:
     // The action buttons and the speed slider.
     bool actionPressed(int k) const;
     static double speedRate(int position);
-    // Seconds with halves to even (61.5 → 62, 62.5 → 62).
-    static int wholeSeconds(double seconds);
 
     bool screenSaverWasActive() const { return m_screenSaverWasActive; }
     bool keyDown(int keyCode) const;

@@ -8,6 +8,7 @@
 #include "MenuWindow.h"
 #include "Orvo.h"
 #include "PictureBox.h"
+#include "PlaybackController.h"
 #include "TestDisc.h"
 #include "TestMedia.h"
 
@@ -307,7 +308,7 @@ TEST(PreviewWindow, FullScreenPausesTheRealPlayerAtItsWholeSecond) {
     QTest::mouseClick(w.actionButton(MenuWindow::FullScreenButton), Qt::LeftButton);
     EXPECT_NE(d.player().playState(), MediaPlayer::Playing);
     ASSERT_EQ(requested.size(), 1);
-    EXPECT_EQ(requested[0][1].toInt(), MenuController::wholeSeconds(d.player().currentPosition()));
+    EXPECT_EQ(requested[0][1].toInt(), roundToWholeSeconds(d.player().currentPosition()));
     EXPECT_FALSE(w.actionPressedLook(MenuWindow::FullScreenButton));
 }
 
