@@ -5,8 +5,14 @@
 #include "PartFile.h"
 #include "TestMedia.h"
 
+#ifdef BEXEL_HAVE_FRAME_STRIP
+#include "FrameStripPanel.h"
+#endif
+
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +223,80 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 5000));
     EXPECT_EQ(messages.texts()[0], QStringLiteral("この動画にはチャプターがありません。"));
     EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::Ok);
+}
+
+TEST(ChapterTab, PreviewPicturesAndStripCommands) {
+    TabFixture f(
+        {{QStringLiteral("A"), QStringLiteral("3"), {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    ChapterTab& tab = *f.tab;
+    tab.chooseMovie(1);
+    MediaPlayer* preview = tab.preview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->openState() == MediaPlayer::Open; }, 10000));
+
+    // A press on the bar seeks the preview to that share of the movie.
+    SeekBar* bar = tab.seekBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    const double half = preview->duration() * (bar->width() / 2) / bar->width();
+    EXPECT_NEAR(preview->currentPosition(), half, 1e-6);
+    tab.updatePosition();
+    EXPECT_EQ(tab.positionField()->text(), QString::number(half, 'f', 2));
+    EXPECT_NEAR(bar->progress(), 0.5, 0.02);
+
+    // The position goes into the selected part's time; not into the main row.
+    tab.selector(3)->click();
+    QTest::mouseDClick(tab.positionField(), Qt::LeftButton);
+    EXPECT_EQ(tab.timeField(3)->text(), tab.positionField()->text());
+    EXPECT_EQ(tab.editor()->time(3), tab.positionField()->text());
+    QTest::mouseClick(tab.positionCaption(), Qt::LeftButton);
+    EXPECT_EQ(tab.timeField(3)->text(), QStringLiteral("1"));
+    tab.selector(0)->click();
+    QTest::mouseDClick(tab.positionField(), Qt::LeftButton);
+    EXPECT_EQ(tab.timeField(3)->text(), QStringLiteral("1"));
+
+    // A click on a part's picture seeks to its time and selects the part.
+    tab.editor()->setTime(2, QStringLiteral("2"));
+    QTest::mouseClick(tab.pictureBox(2), Qt::LeftButton);
+    EXPECT_TRUE(tab.selector(2)->isChecked());
+    EXPECT_NEAR(preview->currentPosition(), 2.0, 1e-6);
+
+    // A picture chosen from disk: its name in the field, the copy pending, shown enlarged on hover.
+    ASSERT_TRUE(tab.editor()->chooseFile(2, TestMedia::path(TestMedia::StillJpeg)));
+    EXPECT_EQ(tab.pictureField(2)->text(), QStringLiteral("still.jpg"));
+    EXPECT_TRUE(QFile::exists(f.p.temp() + QStringLiteral("tempPart2.jpg")));
+    ASSERT_FALSE(tab.pictureBox(2)->pixmap().isNull());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(tab.pictureBox(2), &enter);
+    EXPECT_TRUE(tab.picturePopup()->isVisible());
+    EXPECT_EQ(tab.picturePopup()->width(), 131);
+    EXPECT_EQ(tab.picturePopup()->x(), tab.pictureBox(2)->mapTo(&tab, QPoint(0, 0)).x());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tab.pictureBox(2), &leave);
+    EXPECT_FALSE(tab.picturePopup()->isVisible());
+    QApplication::sendEvent(tab.pictureBox(3), &enter); // no picture: no popup
+    EXPECT_FALSE(tab.picturePopup()->isVisible());
+
+    // The right-click menu of "自動設定" holds the two modes, one checked.
+    EXPECT_TRUE(tab.modeAction(0)->isChecked());
+    tab.modeAction(1)->trigger();
+    EXPECT_EQ(tab.editor()->captureMode(), ChapterEditor::BetweenChapters);
+    EXPECT_FALSE(tab.modeAction(0)->isChecked());
+    EXPECT_TRUE(tab.modeAction(1)->isChecked());
+
+#ifdef BEXEL_HAVE_FRAME_STRIP
+    // The strip's time and picture commands land in the parts.
+    auto* strip = qobject_cast<FrameStripPanel*>(tab.stripPage());
+    ASSERT_NE(strip, nullptr);
+    emit strip->timePicked(4, 61.0);
+    EXPECT_EQ(tab.timeField(4)->text(), QStringLiteral("61"));
+    EXPECT_EQ(strip->partTime(4), QStringLiteral("61"));
+    QSignalSpy finished(tab.editor(), &ChapterEditor::captureFinished);
+    emit strip->pictureRequested(5, 1.0);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(QFile::exists(f.p.temp() + QStringLiteral("tempPart5.jpg")));
+    EXPECT_FALSE(tab.pictureBox(5)->pixmap().isNull());
+    emit strip->seekRequested(0.5);
+    EXPECT_NEAR(preview->currentPosition(), 0.5, 1e-6);
+#endif
 }
 
 } // namespace
