@@ -154,10 +154,15 @@ protected:
             p.fillRect(QRectF(m_markerLeft, 0, std::max(2.0, m_markerWidth), height()),
                        QColor(255, 60, 60));
         }
-        p.setPen(QColor(255, 220, 0));
+        // Scene changes: a bright line with a notch, easy to hit with the pointer.
+        p.setRenderHint(QPainter::Antialiasing);
         for (double t : m_marks) {
             const double x = markX(t);
-            p.drawLine(QPointF(x, 0), QPointF(x, height()));
+            p.fillRect(QRectF(x - 1, 0, 3, height()), QColor(255, 230, 0));
+            const QPointF notch[3] = {{x - 4, 0}, {x + 4, 0}, {x, 5}};
+            p.setBrush(QColor(255, 255, 255));
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(notch, 3);
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -336,9 +341,14 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     positionRow->addWidget(ui.positionBar, 1);
 
     auto* parts = new QGridLayout;
+    auto* partsCaption = new QLabel(QStringLiteral("パートの時間"), this);
+    partsCaption->setAccessibleName(partsCaption->text());
+    parts->addWidget(partsCaption, 0, 0, 1, 2);
     for (int k = 0; k < 5; ++k) {
         auto* button = new QPushButton(QStringLiteral("時間設定 %1").arg(k + 1), this);
         button->setAccessibleName(button->text());
+        button->setToolTip(QStringLiteral("指した時間をパート%1の時間にする").arg(k + 1));
+        button->setFixedWidth(100);
         button->setObjectName(QStringLiteral("timeButton%1").arg(k + 1));
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("partTime%1").arg(k + 1));
@@ -348,10 +358,10 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
                 [this, k] { pickTime(k + 1, m_state->currentTime()); });
         ui.partButtons[size_t(k)] = button;
         ui.partTimes[size_t(k)] = field;
-        parts->addWidget(button, k, 0);
-        parts->addWidget(field, k, 1);
+        parts->addWidget(button, k + 1, 0);
+        parts->addWidget(field, k + 1, 1);
     }
-    parts->setRowStretch(5, 1);
+    parts->setRowStretch(6, 1);
 
     auto* left = new QVBoxLayout;
     left->addLayout(top);
@@ -362,7 +372,9 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     left->addLayout(positionRow);
     auto* main = new QHBoxLayout(this);
     main->addLayout(left);
+    main->addSpacing(12);
     main->addLayout(parts);
+    main->addStretch();
 
     ui.popup = new QMenu(this);
     ui.popup->setObjectName(QStringLiteral("thumbnailMenu"));

@@ -61,11 +61,12 @@ struct ThumbnailWorker::Decoders {
     bool wideTried = false;
 };
 
-ThumbnailWorker::ThumbnailWorker(int workers, QObject* parent) : QObject(parent) {
+ThumbnailWorker::ThumbnailWorker(int workers, int threadsPerDecoder, QObject* parent)
+    : QObject(parent) {
     const int cores = usableCores();
     if (workers <= 0)
         workers = std::min(cores, 16);
-    m_threadsPerDecoder = std::max(1, cores / workers);
+    m_threadsPerDecoder = threadsPerDecoder > 0 ? threadsPerDecoder : std::max(1, cores / workers);
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this, i] { run(i); });
 }

@@ -30,8 +30,9 @@ public:
         bool forward = false; // times close together: one forward decode instead of seeks
     };
 
-    // `workers` 0: one per core (at most sixteen, a page's size).
-    explicit ThumbnailWorker(int workers = 0, QObject* parent = nullptr);
+    // `workers` 0: one per core (at most sixteen, a page's size); `threadsPerDecoder` 0: the
+    // cores shared among the workers.
+    explicit ThumbnailWorker(int workers = 0, int threadsPerDecoder = 0, QObject* parent = nullptr);
     ~ThumbnailWorker() override;
 
     // The movie later pages are made of (empty: none). Cancels the page in progress; the

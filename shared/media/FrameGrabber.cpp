@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -106,6 +106,18 @@ struct FrameGrabber::Impl {
         avcodec_flush_buffers(codec.get());
     }
 
+    // Frames nothing refers to are not decoded while they lie well before the next frame
+    // wanted (`skipBelow`): they could not be shown, and no other frame needs them. (Frame
+    // threads take the setting with each packet.)
+    int64_t skipBelow = AV_NOPTS_VALUE;
+    int64_t margin() const { return int64_t(0.25 / av_q2d(video()->time_base)); }
+    void chooseSkipping() {
+        if (skipBelow == AV_NOPTS_VALUE || skipFrame != AVDISCARD_DEFAULT)
+            return;
+        const bool early = packet->pts != AV_NOPTS_VALUE && packet->pts < skipBelow - margin();
+        codec->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    }
+
     // Decodes from the current place and hands every picture to `take`, which returns false
     // to stop. A damaged packet is skipped, not the end.
     template <class Take> Outcome decode(Take&& take) {
@@ -120,8 +132,10 @@ struct FrameGrabber::Impl {
                     avcodec_send_packet(codec.get(), nullptr);
                 } else {
                     const bool ours = packet->stream_index == stream;
-                    if (ours)
+                    if (ours) {
+                        chooseSkipping();
                         avcodec_send_packet(codec.get(), packet.get());
+                    }
                     av_packet_unref(packet.get());
                     if (!ours)
                         continue;
@@ -153,6 +167,7 @@ struct FrameGrabber::Impl {
     bool decodeTo(int64_t target, bool& wasCancelled) {
         av_frame_unref(kept.get());
         bool have = false;
+        skipBelow = target;
         const Outcome outcome = decode([&](AVFrame* f) {
             const int64_t pts = f->best_effort_timestamp;
             if (have && pts != AV_NOPTS_VALUE && pts > target)
@@ -162,6 +177,8 @@ struct FrameGrabber::Impl {
             have = true;
             return true;
         });
+        skipBelow = AV_NOPTS_VALUE;
+        codec->skip_frame = skipFrame;
         wasCancelled = outcome == Outcome::Cancelled;
         return have && !wasCancelled;
     }
@@ -244,15 +261,25 @@ bool FrameGrabber::open(const QString& path) {
 
 bool FrameGrabber::open(const QString& path, const Options& options) {
     close();
-    const MediaInfo info = MediaProbe::probe(path);
-    if (!info.isPlayableMovie())
-        return false;
+    MediaInfo info;
+    if (!options.probed) {
+        info = MediaProbe::probe(path);
+        if (!info.isPlayableMovie())
+            return false;
+    }
     AVFormatContext* raw = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
         return false;
     d->format.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) {
+    // Stream information on one decoder thread each: a page opens sixteen grabbers at once.
+    std::vector<AVDictionary*> streamOptions(raw->nb_streams, nullptr);
+    for (AVDictionary*& o : streamOptions)
+        av_dict_set(&o, "threads", "1", 0);
+    const int found = avformat_find_stream_info(raw, streamOptions.data());
+    for (AVDictionary*& o : streamOptions)
+        av_dict_free(&o);
+    if (found < 0) {
         close();
         return false;
     }
@@ -282,6 +309,17 @@ bool FrameGrabber::open(const QString& path, const Options& options) {
     if (avcodec_open2(d->codec.get(), decoder, nullptr) < 0) {
         close();
         return false;
+    }
+    if (options.probed) {
+        const AVStream* video = raw->streams[d->stream];
+        if (raw->duration != AV_NOPTS_VALUE && raw->duration > 0)
+            info.duration = double(raw->duration) / AV_TIME_BASE;
+        else if (video->duration != AV_NOPTS_VALUE && video->duration > 0)
+            info.duration = double(video->duration) * av_q2d(video->time_base);
+        const AVRational rate =
+            video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0)
+            info.frameRate = av_q2d(rate);
     }
     d->path = path;
     d->duration = info.duration;
@@ -354,18 +392,34 @@ QImage FrameGrabber::grabKeyframe(double seconds, const QSize& size, double* sho
     if (!isOpen() || !d->usable())
         return {};
     const int64_t target = d->toPts(seconds);
+    // The first keyframe from the seek point, decoded alone: sent, then the decoder drained,
+    // so it comes out at once instead of after the frames that follow it.
     auto first = [&] {
         av_frame_unref(d->kept.get());
-        bool have = false;
-        d->codec->skip_frame = AVDISCARD_NONKEY;
-        const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
-            av_frame_move_ref(d->kept.get(), f);
-            have = true;
-            return false;
-        });
-        d->codec->skip_frame = d->skipFrame;
-        avcodec_flush_buffers(d->codec.get());
-        return outcome == Impl::Outcome::Stopped && have;
+        AVPacket* packet = d->packet.get();
+        AVCodecContext* codec = d->codec.get();
+        while (!(d->cancelled && d->cancelled())) {
+            if (av_read_frame(d->format.get(), packet) < 0)
+                return false;
+            const bool key = packet->stream_index == d->stream && (packet->flags & AV_PKT_FLAG_KEY);
+            const int sent = key ? avcodec_send_packet(codec, packet) : -1;
+            av_packet_unref(packet);
+            if (sent < 0)
+                continue;
+            avcodec_send_packet(codec, nullptr);
+            bool have = false;
+            while (avcodec_receive_frame(codec, d->frame.get()) == 0) {
+                if (!have && d->frame->width > 0 && d->frame->height > 0 && d->frame->data[0]) {
+                    av_frame_move_ref(d->kept.get(), d->frame.get());
+                    have = true;
+                }
+                av_frame_unref(d->frame.get());
+            }
+            avcodec_flush_buffers(codec);
+            if (have)
+                return true;
+        }
+        return false;
     };
     bool have = d->seekTo(target) && first();
     if (!have && !(d->cancelled && d->cancelled())) {
@@ -392,17 +446,21 @@ bool FrameGrabber::grabRange(const QList<double>& times, const QSize& size,
         av_frame_unref(d->kept.get());
         qsizetype next = 0;
         bool have = false;
+        d->skipBelow = targets.first();
         const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
             const int64_t pts = f->best_effort_timestamp;
             while (have && next < targets.size() && pts != AV_NOPTS_VALUE && pts > targets[next])
                 found(int(next++), d->toImage(d->kept.get(), size));
             if (next >= targets.size())
                 return false;
+            d->skipBelow = targets[next];
             av_frame_unref(d->kept.get());
             av_frame_move_ref(d->kept.get(), f);
             have = true;
             return true;
         });
+        d->skipBelow = AV_NOPTS_VALUE;
+        d->codec->skip_frame = d->skipFrame;
         cancelled = outcome == Impl::Outcome::Cancelled;
         if (cancelled || !have)
             return next;

@@ -20,6 +20,9 @@ public:
         int threads = 0;
         // For scanning, not for pictures: skip the loop filter and frames nothing refers to.
         bool fast = false;
+        // The file was already taken as a movie by MediaProbe (another grabber of the same
+        // file opened): open it without probing it a second time.
+        bool probed = false;
     };
 
     FrameGrabber();

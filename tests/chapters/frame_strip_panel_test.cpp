@@ -4,6 +4,7 @@
 #include "Picture.h"
 #include "TestMedia.h"
 #include "TestSupport.h"
+#include "frame_strip_support.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -24,22 +25,8 @@
 
 namespace {
 
-const QString Scenes = QStringLiteral("scenes.mp4"); // 160x120, 200 s, scenes at 70 s and 140 s
-
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return 255.0;
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
+using FrameStripSupport::meanDifference;
+using FrameStripSupport::Scenes;
 
 class FrameStripPanelTest : public testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "TestMedia.h"
 #include "TestSupport.h"
 #include "ThumbnailWorker.h"
+#include "frame_strip_support.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,23 +18,8 @@
 
 namespace {
 
-// 160x120, 200 s at 10 fps, a keyframe every 7 s, scenes changing at 70 s and 140 s.
-const QString Scenes = QStringLiteral("scenes.mp4");
-
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return 255.0;
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
+using FrameStripSupport::meanDifference;
+using FrameStripSupport::Scenes;
 
 struct Received {
     quint64 generation;
