@@ -1,7 +1,12 @@
 #include "EditorApp.h"
 
+#include "DiscBuild.h"
 #include "Form1.h"
+#include "MovieListModel.h"
+#include "MovieListPanel.h"
 #include "Open2.h"
+
+#include <QCheckBox>
 
 EditorApp::EditorApp(const QString& programFolder)
     : m_dialog(std::make_unique<Open2>(m_ctx, programFolder)) {
@@ -21,6 +26,20 @@ void EditorApp::onProjectOpened() {
         m_main = std::make_unique<Form1>(m_ctx);
         connect(m_main.get(), &Form1::projectDialogRequested, this, &EditorApp::showDialogAgain);
         connect(m_main.get(), &Form1::windowClosed, this, &EditorApp::quitRequested);
+        connect(m_main.get(), &Form1::buildRequested, this, [this] {
+            Form1* window = m_main.get();
+            DiscBuildInput in;
+            in.projectPath = m_ctx.ProjectPath;
+            in.appDir = m_ctx.AppDir;
+            in.tempDir = m_ctx.TempDir;
+            in.settings = window->menuSettings();
+            in.runtime = window->Check2()->isChecked();
+            const MovieListModel* list = window->movieList()->model();
+            for (int r = 1; r <= list->MovieCount(); ++r)
+                in.movies.append({list->text(r, MovieListModel::ColDisc),
+                                  list->text(r, MovieListModel::ColSource)});
+            (new DiscBuildJob(window, std::move(in)))->start();
+        });
     }
     m_main->DATAload();
     m_main->setEnabled(true);

@@ -1,11 +1,18 @@
 #include "AppStart.h"
+#include "DiscBuild.h"
 #include "EditorApp.h"
 
 #include <QApplication>
 
 #include <clocale>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // The disc build for scripts: no display needed, no window shown.
+    if (argc >= 2 && std::strcmp(argv[1], "--build-disc") == 0) {
+        QCoreApplication app(argc, argv);
+        return DiscBuild::runCommand(QCoreApplication::arguments().mid(2));
+    }
     AppStart::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexel"));

@@ -1,0 +1,472 @@
+#include "DiscBuild.h"
+
+#include "AtomicFile.h"
+#include "FileUtil.h"
+#include "MenuData.h"
+#include "TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kOutside =
+    QStringLiteral("%1番のディスク上のパス「%2」は、プロジェクトのフォルダの外を指すか、"
+                   "ディスクに使えない名前を含むため、フォルダを作りませんでした。");
+
+QString withSlash(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/');
+}
+
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Bytes of a file, or of the regular files below a folder (links left out).
+qint64 treeBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return 0;
+    if (info.isFile())
+        return info.size();
+    qint64 bytes = 0;
+    if (info.isDir()) {
+        QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            bytes += it.fileInfo().size();
+        }
+    }
+    return bytes;
+}
+
+// What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
+QByteArray autorunScriptText() {
+    return QByteArrayLiteral(
+               "#!/bin/sh\n# Starts the menu of this disc.\nexec \"$(dirname \"$0\")/") +
+           Disc::playerProgram().toUtf8() + QByteArrayLiteral("\" \"$@\"\n");
+}
+
+} // namespace
+
+DiscBuild::DiscBuild(DiscBuildInput input) : m_in(std::move(input)) {
+    m_in.projectPath = withSlash(m_in.projectPath);
+    m_in.appDir = withSlash(m_in.appDir);
+    m_in.tempDir = withSlash(m_in.tempDir);
+}
+
+QString DiscBuild::playerFolder(const QString& appDir) {
+    return withSlash(FileUtil::findNoCase(withSlash(appDir), Disc::playerFolder()));
+}
+
+std::optional<QString> DiscBuild::insideDisc(const QString& discPath) {
+    QString path = MenuData::dropLeadingBackslash(discPath);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return std::nullopt; // absolute, or a server ("\\server\share")
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QStringList kept;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i].isEmpty()) {
+            if (i == parts.size() - 1)
+                kept.append(QString()); // "folder\": every part is a folder
+            continue;
+        }
+        // "..", ".", "C:", names with characters the disc's file systems refuse.
+        if (!FileUtil::isSafeName(parts[i]))
+            return std::nullopt;
+        kept.append(parts[i]);
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime) {
+    const QString menu = playerFolder(appDir);
+    qint64 bytes = treeBytes(menu + Disc::playerProgram()) + treeBytes(menu + Disc::playerModule());
+    if (runtime) {
+        for (const QString& entry : Disc::runtimeEntries())
+            bytes += treeBytes(menu + entry);
+    }
+    return bytes;
+}
+
+// ---- Names -------------------------------------------------------------------------------
+
+void DiscBuild::settleNames(const Ask& ask) {
+    const QString before = QStringLiteral("前： ");
+    const QString after = QStringLiteral("後： ");
+    QString unchanged;
+    bool leftUnchanged = false;
+    for (const DiscMovie& movie : m_in.movies) {
+        const QString newName = FileUtil::GetFileName(movie.discPath);
+        const QString oldName = FileUtil::GetFileName(movie.source);
+        if (newName == oldName)
+            continue;
+        const MessageRequest question{
+            QStringLiteral("ファイル名が変更されています。元のファイルをリネームしますか？") +
+                kCrLf + before + oldName + kCrLf + after + newName,
+            QStringLiteral("ファイル名が変更"), MsgIcon::Question, MsgButtons::YesNo};
+        if (ask(question) != MsgAnswer::Yes) {
+            leftUnchanged = true;
+            unchanged += before + oldName + kCrLf + after + newName + kCrLf;
+            continue;
+        }
+        if (!FileUtil::FileExists(movie.source)) {
+            fail(QStringLiteral("「%1」が見つからないため、名前を変更できませんでした。")
+                     .arg(movie.source));
+            continue;
+        }
+        // The new name stays in the source's own folder and never replaces another file.
+        if (!FileUtil::isSafeName(newName)) {
+            fail(QStringLiteral(
+                     "「%1」はファイル名に使えないため、「%2」の名前を変更しませんでした。")
+                     .arg(newName, oldName));
+            continue;
+        }
+        const QString target = FileUtil::GetFileDir(movie.source) + newName;
+        if (FileUtil::PathExists(target)) {
+            fail(QStringLiteral("「%1」は既にあるため、「%2」の名前を変更しませんでした。")
+                     .arg(target, oldName));
+            continue;
+        }
+        if (!QFile::rename(movie.source, target)) { // refuses to replace an existing file
+            fail(QStringLiteral("「%1」の名前を「%2」に変更できませんでした。")
+                     .arg(movie.source, newName));
+            continue;
+        }
+        m_report.done.append(
+            QStringLiteral("名前を変更しました： %1 → %2").arg(movie.source, newName));
+    }
+    if (!leftUnchanged)
+        return;
+    const MessageRequest listQuestion{
+        QStringLiteral("変更しなかったファイル名のリストを作成します。"), QStringLiteral("確認"),
+        MsgIcon::Question, MsgButtons::YesNo};
+    if (ask(listQuestion) != MsgAnswer::Yes)
+        return;
+    const QString file = FileUtil::findNoCase(m_in.projectPath, Disc::changedNamesFile());
+    const AtomicFile::Result written =
+        AtomicFile::write(file, TextCodec::toCp932(unchanged + kCrLf));
+    if (written)
+        m_report.done.append(QStringLiteral("%1 を作成しました。").arg(Disc::changedNamesFile()));
+    else
+        fail(QStringLiteral("%1 を作成できませんでした（%2）。")
+                 .arg(Disc::changedNamesFile(), written.error));
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+void DiscBuild::writeAutorun() {
+    const DiscFolder folder(m_in.projectPath, QString());
+    const Disc::MenuSettings& s = m_in.settings;
+    Disc::writeAutorunOpen(folder);
+    Disc::writeIcon(folder, s.icon);
+    for (int k = 0; k < Disc::Rows; ++k) {
+        if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
+            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
+    }
+    if (Disc::storedAutorunOpen(folder) == Disc::autorunProgram())
+        m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunFile()));
+    else
+        fail(QStringLiteral("%1 を書き込めませんでした。").arg(Disc::autorunFile()));
+
+    const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
+    const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());
+    if (written && QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner |
+                                                     QFile::ExeGroup | QFile::ExeOther))
+        m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunScript()));
+    else
+        fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
+                 .arg(Disc::autorunScript(), written.error));
+}
+
+void DiscBuild::makeVideoFolders() {
+    int created = 0;
+    for (qsizetype i = 0; i < m_in.movies.size(); ++i) {
+        const QString& discPath = m_in.movies[i].discPath;
+        const std::optional<QString> inside = insideDisc(discPath);
+        if (!inside) {
+            fail(kOutside.arg(i + 1).arg(discPath));
+            continue;
+        }
+        QStringList levels = inside->split(QLatin1Char('/'));
+        levels.removeLast(); // the file name
+        // Outer level first; a level that exists in any case of its name is used as it is.
+        QString folder = m_in.projectPath;
+        for (const QString& level : levels) {
+            const QString found = FileUtil::findNoCase(folder, level);
+            if (found.isEmpty() || !FileUtil::isInside(m_in.projectPath, found)) {
+                fail(kOutside.arg(i + 1).arg(discPath));
+                break;
+            }
+            if (!FileUtil::PathExists(found)) {
+                if (!QDir().mkdir(found)) {
+                    fail(QStringLiteral("フォルダ「%1」を作れませんでした。")
+                             .arg(QDir(m_in.projectPath).relativeFilePath(found)));
+                    break;
+                }
+                ++created;
+            }
+            folder = withSlash(found);
+        }
+    }
+    if (created > 0)
+        m_report.done.append(QStringLiteral("動画のフォルダを %1 個作りました。").arg(created));
+}
+
+void DiscBuild::planTree(const QString& source, const QString& target, QList<Copy>& plan,
+                         QStringList& folders) {
+    folders.append(target);
+    const QDir root(source);
+    QDirIterator it(source,
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString to = target + QLatin1Char('/') + root.relativeFilePath(info.filePath());
+        if (info.isDir())
+            folders.append(to);
+        else if (info.isFile())
+            plan.append({info.filePath(), to, info.size()});
+    }
+}
+
+void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const Progress& progress,
+                          const std::atomic<bool>* cancel) {
+    for (const QString& folder : folders) {
+        if (!FileUtil::isInside(m_in.projectPath, folder) || !QDir().mkpath(folder))
+            fail(QStringLiteral("フォルダ「%1」を作れませんでした。")
+                     .arg(QDir(m_in.projectPath).relativeFilePath(folder)));
+    }
+    qint64 total = 0;
+    for (const Copy& c : plan)
+        total += c.bytes;
+    qint64 done = 0;
+    if (progress)
+        progress(0, total);
+    for (const Copy& c : plan) {
+        if (cancel && cancel->load()) {
+            m_report.cancelled = true;
+            return;
+        }
+        const AtomicFile::Result copied = FileUtil::isInside(m_in.projectPath, c.target)
+                                              ? AtomicFile::copy(c.source, c.target)
+                                              : AtomicFile::Result{false, QString()};
+        // The copy's mode: the player must stay a program on the disc.
+        if (copied && !QFile::setPermissions(c.target, QFile::permissions(c.source)))
+            fail(QStringLiteral("「%1」の属性を設定できませんでした。")
+                     .arg(QDir(m_in.projectPath).relativeFilePath(c.target)));
+        if (!copied)
+            fail(QStringLiteral("「%1」をコピーできませんでした（%2）。")
+                     .arg(QDir(m_in.projectPath).relativeFilePath(c.target), copied.error));
+        done += c.bytes;
+        if (progress)
+            progress(done, total);
+    }
+}
+
+void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel) {
+    writeAutorun();
+    makeVideoFolders();
+
+    QList<Copy> plan;
+    QStringList folders;
+
+    // The skin chosen on the skin tab: its work copy becomes data/Skin.
+    const QString skin =
+        m_in.tempDir.isEmpty() ? QString() : FileUtil::findNoCase(m_in.tempDir, Disc::skinFolder());
+    if (isFolder(skin)) {
+        const QString data = FileUtil::findNoCase(m_in.projectPath, Disc::dataFolder());
+        const qsizetype before = plan.size();
+        planTree(skin, FileUtil::findNoCase(data, Disc::skinFolder()), plan, folders);
+        m_report.done.append(
+            QStringLiteral("スキンをコピーします（%1 ファイル）。").arg(plan.size() - before));
+    }
+
+    // The player at the disc root, its preview module beside it where there is one.
+    const QString menu = playerFolder(m_in.appDir);
+    const QString player = menu + Disc::playerProgram();
+    if (FileUtil::FileExists(player)) {
+        plan.append({player, FileUtil::findNoCase(m_in.projectPath, Disc::playerProgram()),
+                     QFileInfo(player).size()});
+        const QString module = menu + Disc::playerModule();
+        if (FileUtil::FileExists(module))
+            plan.append({module, FileUtil::findNoCase(m_in.projectPath, Disc::playerModule()),
+                         QFileInfo(module).size()});
+        m_report.done.append(
+            QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
+    } else {
+        fail(QStringLiteral("プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
+                 .arg(QDir::toNativeSeparators(player)));
+    }
+
+    // The runtime beside the player; without the box, whatever an earlier build copied stays.
+    if (m_in.runtime) {
+        const qsizetype before = plan.size();
+        for (const QString& entry : Disc::runtimeEntries()) {
+            const QString from = menu + entry;
+            const QString to = FileUtil::findNoCase(m_in.projectPath, entry);
+            if (isFolder(from))
+                planTree(from, to, plan, folders);
+            else if (FileUtil::FileExists(from))
+                plan.append({from, to, QFileInfo(from).size()});
+        }
+        for (qsizetype i = before; i < plan.size(); ++i)
+            m_report.runtimeBytes += plan[i].bytes;
+        if (plan.size() == before)
+            fail(QStringLiteral(
+                     "ランタイム（%1）が見つからないため、ディスクに入れられませんでした。")
+                     .arg(QDir::toNativeSeparators(menu + Disc::runtimeEntries().constFirst())));
+        else
+            m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
+                                     .arg(plan.size() - before)
+                                     .arg(double(m_report.runtimeBytes) / (1 << 20), 0, 'f', 1));
+    }
+
+    runCopies(plan, folders, progress, cancel);
+}
+
+void DiscBuild::noteFailure(const QString& what) {
+    fail(what);
+}
+
+MessageRequest DiscBuild::finalMessage() const {
+    if (m_report.cancelled)
+        return {QStringLiteral("ディスクのフォルダの作成を中止しました。"), QStringLiteral("中止"),
+                MsgIcon::Exclamation, MsgButtons::Ok};
+    if (!m_report.failures.isEmpty())
+        return {QStringLiteral("ディスクのフォルダを作成しましたが、次のことができませんでした。") +
+                    kCrLf + kCrLf + m_report.failures.join(kCrLf),
+                QStringLiteral("注意"), MsgIcon::Exclamation, MsgButtons::Ok};
+    return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください"),
+            QStringLiteral("完了"), MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
+// ---- From the main window ---------------------------------------------------------------
+
+DiscBuildJob::DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder)
+    : QObject(window), m_window(window), m_build(std::move(input)),
+      m_openFolder(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
+          return QDesktopServices::openUrl(url);
+      })) {}
+
+DiscBuildJob::~DiscBuildJob() {
+    if (m_thread) {
+        m_cancel = true;
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void DiscBuildJob::start() {
+    m_build.settleNames([this](const MessageRequest& r) {
+        return Messages::show(m_window, r.text, r.caption, r.icon, r.buttons);
+    });
+
+    m_dialog = new QProgressDialog(QStringLiteral("ディスクのフォルダを作成しています…"),
+                                   QStringLiteral("キャンセル"), 0, 1000, m_window);
+    m_dialog->setWindowTitle(QStringLiteral("ディスクの作成"));
+    m_dialog->setAccessibleName(m_dialog->windowTitle());
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumDuration(300);
+    m_dialog->setValue(0);
+    connect(m_dialog, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    // Emitted on the worker thread, shown on this one.
+    connect(this, &DiscBuildJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
+        m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+    });
+
+    m_thread = QThread::create([this] {
+        try {
+            m_build.layOut([this](qint64 done, qint64 total) { emit progressed(done, total); },
+                           &m_cancel);
+        } catch (const std::exception& e) {
+            m_build.noteFailure(QString::fromLocal8Bit(e.what()));
+        }
+    });
+    connect(m_thread, &QThread::finished, this, &DiscBuildJob::onLaidOut);
+    m_thread->start();
+}
+
+void DiscBuildJob::onLaidOut() {
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    delete m_dialog;
+    m_dialog = nullptr;
+    if (!m_build.report().cancelled &&
+        !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
+        m_build.noteFailure(QStringLiteral("フォルダを表示できませんでした。"));
+    const MessageRequest message = m_build.finalMessage();
+    Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
+    emit finished();
+    deleteLater();
+}
+
+// ---- From the command line -------------------------------------------------------------
+
+int DiscBuild::runCommand(const QStringList& args) {
+    const auto print = [](const QString& line, FILE* to) {
+        std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
+    };
+    QString project;
+    bool runtime = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--runtime"))
+            runtime = true;
+        else if (project.isEmpty() && !a.startsWith(QLatin1String("--")))
+            project = a;
+        else {
+            print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+            return 2;
+        }
+    }
+    if (project.isEmpty() || !isFolder(project)) {
+        print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+        return 2;
+    }
+
+    DiscBuildInput in;
+    in.projectPath = QFileInfo(project).absoluteFilePath();
+    in.appDir = QCoreApplication::applicationDirPath();
+    in.runtime = runtime;
+    const LoadedProject loaded = MenuData::load(withSlash(in.projectPath));
+    in.settings = loaded.settings;
+    for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
+        in.movies.append({loaded.records[i].discPath, loaded.records[i].source});
+
+    DiscBuild build(in);
+    // No one to ask: every name stays as it is, and is listed here.
+    build.settleNames([&](const MessageRequest& r) {
+        print(QString(r.text).replace(kCrLf, QStringLiteral(" ")) + QStringLiteral(" → いいえ"),
+              stdout);
+        return MsgAnswer::No;
+    });
+    build.layOut();
+    for (const QString& line : build.report().done)
+        print(line, stdout);
+    if (build.report().runtimeBytes > 0)
+        print(QStringLiteral("runtime: %1 MiB")
+                  .arg(double(build.report().runtimeBytes) / (1 << 20), 0, 'f', 1),
+              stdout);
+    for (const QString& line : build.report().failures)
+        print(QStringLiteral("失敗： ") + line, stderr);
+    if (!build.report().ok())
+        return 1;
+    print(build.finalMessage().text, stdout);
+    return 0;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "DiscContract.h"
+#include "MessageBox.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// One movie as the disc build sees it: columns 4 and 5 of the movie list.
+struct DiscMovie {
+    QString discPath; // path on the disc, relative to its root, "\" separated
+    QString source;   // the source file on this computer
+};
+
+// What the build reads from the main window; a copy is taken when the build starts, so the
+// window may change while the files are copied.
+struct DiscBuildInput {
+    QString projectPath;         // the disc root, with its trailing "/"
+    QString appDir;              // the editor's program folder: Menu/ holds the player
+    QString tempDir;             // the work folder: its Skin/ is the skin chosen; may be empty
+    QList<DiscMovie> movies;     // rows 1..MovieCount
+    Disc::MenuSettings settings; // the icon and the context-menu rows are used
+    bool runtime = false;        // the runtime check box
+};
+
+// What a build did and what it could not do, in the order of its steps.
+struct DiscBuildReport {
+    QStringList done;
+    QStringList failures;
+    bool cancelled = false;
+    qint64 runtimeBytes = 0; // bytes of the runtime put on the disc (0 without it)
+    bool ok() const { return failures.isEmpty() && !cancelled; }
+};
+
+// Command strip item 2: turns the project folder into the root of the disc. The steps run in
+// two parts: settleNames asks its questions (the GUI thread), layOut writes and copies and may
+// run on any thread. Nothing is written outside the project folder; every file is written
+// through a temporary name and a rename, so the disc never holds half a player or library.
+// A step that fails is listed in the report, and the build goes on with the next one.
+class DiscBuild {
+public:
+    using Ask = std::function<MsgAnswer(const MessageRequest&)>;
+    // Bytes copied so far and bytes to copy in all.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    explicit DiscBuild(DiscBuildInput input);
+
+    // Renames the source files whose names differ from their names on the disc, as the user
+    // answers, and writes the list of names left unchanged when asked to.
+    void settleNames(const Ask& ask);
+    // autorun.inf, autorun.sh, the video folders, the skin, the player and, when asked for,
+    // its runtime. `cancel` is looked at between files.
+    void layOut(const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+    // A step the caller took (showing the folder) that failed.
+    void noteFailure(const QString& what);
+
+    const DiscBuildReport& report() const { return m_report; }
+    const DiscBuildInput& input() const { return m_in; }
+    // The closing message: the Part's text when everything was done, else what failed.
+    MessageRequest finalMessage() const;
+
+    // The disc path of column 4 as a path below the disc root ("/" separated), or nothing
+    // when it would leave it: "..", an absolute path, a drive or a server, or a name the disc's
+    // file systems refuse. One leading "\" is dropped, as saving does.
+    static std::optional<QString> insideDisc(const QString& discPath);
+    // Bytes the build adds to the disc beside the videos: the player, its module and, with the
+    // runtime, the runtime. For the capacity check.
+    static qint64 playerBytes(const QString& appDir, bool runtime);
+    // Where the player and its runtime are found: AppDir + "Menu/".
+    static QString playerFolder(const QString& appDir);
+
+    // "bexel --build-disc PROJECT_FOLDER [--runtime]" (the arguments after "--build-disc"):
+    // the same steps without windows. Every question is answered No, nothing is shown; what
+    // was done goes to the standard output, what failed to the error output. 0 when all was
+    // done, 1 when something failed, 2 for a wrong command line.
+    static int runCommand(const QStringList& args);
+
+private:
+    struct Copy {
+        QString source;
+        QString target;
+        qint64 bytes = 0;
+    };
+
+    void writeAutorun();
+    void makeVideoFolders();
+    // Files of the folder `source` (links and special files left out) to copy below `target`.
+    void planTree(const QString& source, const QString& target, QList<Copy>& plan,
+                  QStringList& folders);
+    void runCopies(QList<Copy>& plan, const QStringList& folders, const Progress& progress,
+                   const std::atomic<bool>* cancel);
+    void fail(const QString& what) { m_report.failures.append(what); }
+
+    DiscBuildInput m_in;
+    DiscBuildReport m_report;
+};
+
+// The build from the main window: the questions, then the copies on a worker thread with a
+// progress dialog the user can cancel, then the folder shown and the closing message. Deletes
+// itself when done.
+class DiscBuildJob : public QObject {
+    Q_OBJECT
+public:
+    using OpenFolder = std::function<bool(const QUrl&)>;
+
+    // `openFolder` shows the folder (QDesktopServices::openUrl unless a test replaces it).
+    DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder = {});
+    ~DiscBuildJob() override;
+
+    void start();
+    const DiscBuild& build() const { return m_build; }
+
+signals:
+    void progressed(qint64 done, qint64 total);
+    void finished();
+
+private:
+    void onLaidOut();
+
+    QWidget* m_window;
+    DiscBuild m_build;
+    OpenFolder m_openFolder;
+    std::atomic<bool> m_cancel{false};
+    class QProgressDialog* m_dialog = nullptr;
+    class QThread* m_thread = nullptr;
+};

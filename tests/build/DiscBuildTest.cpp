@@ -1,0 +1,468 @@
+#include "DiscBuild.h"
+#include "DiscContract.h"
+#include "FileUtil.h"
+#include "MenuData.h"
+#include "TestSupport.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using TestSupport::readBytes;
+using TestSupport::writeBytes;
+
+namespace {
+
+// A program folder with a stand-in player, and a project folder beside it.
+struct Folders {
+    Folders() {
+        QDir().mkpath(root.file(QStringLiteral("Title/Trip/data")));
+        QDir().mkpath(root.file(QStringLiteral("videos")));
+        writeBytes(menu(Disc::playerProgram()), "player");
+        QFile::setPermissions(menu(Disc::playerProgram()),
+                              QFile::permissions(menu(Disc::playerProgram())) | QFile::ExeOwner);
+        writeBytes(menu(Disc::playerModule()), "module");
+    }
+    QString appDir() const { return root.path() + QLatin1Char('/'); }
+    QString project() const { return root.file(QStringLiteral("Title/Trip/")); }
+    QString menu(const QString& name) const {
+        return root.file(Disc::playerFolder() + QLatin1Char('/') + name);
+    }
+    QString video(const QString& name, bool create = true) const {
+        const QString path = root.file(QStringLiteral("videos/") + name);
+        if (create)
+            writeBytes(path, "video");
+        return path;
+    }
+    DiscBuildInput input(QList<DiscMovie> movies = {}) const {
+        DiscBuildInput in;
+        in.projectPath = project();
+        in.appDir = appDir();
+        in.tempDir = root.file(QStringLiteral("$Temp/"));
+        in.movies = std::move(movies);
+        return in;
+    }
+    // Every entry below the root, so a test can tell that nothing appeared outside the project.
+    QStringList outsideProject() const {
+        QStringList out;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.startsWith(root.file(QStringLiteral("Title"))))
+                out << path;
+        }
+        out.sort();
+        return out;
+    }
+    TestSupport::TempFolder root;
+};
+
+MsgAnswer answerAll(MsgAnswer a, QList<MessageRequest>* asked, const MessageRequest& r) {
+    asked->append(r);
+    return a;
+}
+
+// ---- Renames ------------------------------------------------------------------------------
+
+struct RenameCase {
+    const char* label;
+    const char* discPath;   // column 4
+    const char* sourceName; // the source file's name in videos/
+    bool sourceExists;
+    bool targetExists; // a file of the new name is already in videos/
+    MsgAnswer answer;
+    bool asked;
+    bool renamed;
+    const char* failure; // part of the failure listed, or empty
+};
+
+const RenameCase kRenames[] = {
+    {"same name: no question", "movie\\a.avi", "a.avi", true, false, MsgAnswer::Yes, false, false,
+     ""},
+    {"yes: renamed in its own folder", "b.avi", "a.avi", true, false, MsgAnswer::Yes, true, true,
+     ""},
+    {"no: kept", "b.avi", "a.avi", true, false, MsgAnswer::No, true, false, ""},
+    {"yes, source gone: left alone", "b.avi", "a.avi", false, false, MsgAnswer::Yes, true, false,
+     "見つからない"},
+    {"yes, new name taken: never replaced", "b.avi", "a.avi", true, true, MsgAnswer::Yes, true,
+     false, "既にある"},
+    {"yes, new name '..': refused", "x\\..", "a.avi", true, false, MsgAnswer::Yes, true, false,
+     "ファイル名に使えない"},
+};
+
+class Renames : public ::testing::TestWithParam<RenameCase> {};
+
+TEST_P(Renames, FollowTheAnswerAndNeverReplace) {
+    const RenameCase& c = GetParam();
+    Folders s;
+    const QString source = s.video(QString::fromUtf8(c.sourceName), c.sourceExists);
+    const QString newName = FileUtil::GetFileName(QString::fromUtf8(c.discPath));
+    if (c.targetExists)
+        writeBytes(s.root.file(QStringLiteral("videos/") + newName), "other");
+    DiscBuild build(s.input({{QString::fromUtf8(c.discPath), source}}));
+    QList<MessageRequest> asked;
+    build.settleNames([&](const MessageRequest& r) {
+        // The list question comes after a No; it is answered No here.
+        return r.caption == QStringLiteral("確認") ? answerAll(MsgAnswer::No, &asked, r)
+                                                   : answerAll(c.answer, &asked, r);
+    });
+
+    const QList<MessageRequest> renameQuestions = [&] {
+        QList<MessageRequest> out;
+        for (const MessageRequest& r : asked)
+            if (r.caption == QStringLiteral("ファイル名が変更"))
+                out << r;
+        return out;
+    }();
+    ASSERT_EQ(renameQuestions.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_EQ(renameQuestions[0].text,
+                  QStringLiteral(
+                      "ファイル名が変更されています。元のファイルをリネームしますか？\r\n前： ") +
+                      QString::fromUtf8(c.sourceName) + QStringLiteral("\r\n後： ") + newName);
+        EXPECT_EQ(renameQuestions[0].icon, MsgIcon::Question);
+        EXPECT_EQ(renameQuestions[0].buttons, MsgButtons::YesNo);
+    }
+    if (c.renamed) {
+        EXPECT_EQ(readBytes(s.root.file(QStringLiteral("videos/") + newName)), "video");
+    }
+    EXPECT_EQ(QFileInfo::exists(source), c.sourceExists && !c.renamed);
+    if (c.targetExists) {
+        EXPECT_EQ(readBytes(s.root.file(QStringLiteral("videos/") + newName)), "other");
+    }
+    if (*c.failure) {
+        ASSERT_EQ(build.report().failures.size(), 1);
+        EXPECT_TRUE(build.report().failures[0].contains(QString::fromUtf8(c.failure)))
+            << build.report().failures[0].toStdString();
+    } else {
+        EXPECT_TRUE(build.report().failures.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscBuild, Renames, ::testing::ValuesIn(kRenames),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(DiscBuildNames, TwoNosAndYesWriteTheListInCp932) {
+    Folders s;
+    DiscBuild build(s.input({{QStringLiteral("新しい.avi"), s.video(QStringLiteral("旧.avi"))},
+                             {QStringLiteral("same.avi"), s.video(QStringLiteral("same.avi"))},
+                             {QStringLiteral("d\\後.avi"), s.video(QStringLiteral("c.avi"))}}));
+    TestSupport::ScriptedMessages messages;
+    messages.answer({MsgAnswer::No, MsgAnswer::No, MsgAnswer::Yes});
+    build.settleNames([](const MessageRequest& r) {
+        return Messages::show(nullptr, r.text, r.caption, r.icon, r.buttons);
+    });
+    ASSERT_EQ(messages.shown().size(), 3);
+    EXPECT_EQ(messages.shown()[2].text,
+              QStringLiteral("変更しなかったファイル名のリストを作成します。"));
+    EXPECT_EQ(messages.shown()[2].caption, QStringLiteral("確認"));
+    const QByteArray expected = TextCodec::toCp932(
+        QStringLiteral("前： 旧.avi\r\n後： 新しい.avi\r\n前： c.avi\r\n後： 後.avi\r\n\r\n"));
+    EXPECT_EQ(readBytes(s.project() + Disc::changedNamesFile()), expected);
+    EXPECT_EQ(expected.count("\r\n"), 5); // four lines and one empty line
+}
+
+TEST(DiscBuildNames, NoToTheListWritesNothing) {
+    Folders s;
+    DiscBuild build(s.input({{QStringLiteral("b.avi"), s.video(QStringLiteral("a.avi"))}}));
+    build.settleNames([](const MessageRequest&) { return MsgAnswer::No; });
+    EXPECT_FALSE(QFileInfo::exists(s.project() + Disc::changedNamesFile()));
+}
+
+// ---- autorun.inf, folders, copies -----------------------------------------------------------
+
+TEST(DiscBuildLayout, AutorunKeepsTheRowsAsTyped) {
+    Folders s;
+    DiscBuildInput in = s.input();
+    in.settings.icon = QStringLiteral("menu.ico");
+    in.settings.shellCaption = {QStringLiteral("Codec install"), QString(),
+                                QStringLiteral("説明書")};
+    in.settings.shellCommand = {QStringLiteral("\\codec\\setup.exe"), QStringLiteral("x.exe"),
+                                QStringLiteral("doc\\読んでね.txt")};
+    DiscBuild build(in);
+    build.layOut();
+    EXPECT_EQ(readBytes(s.project() + Disc::autorunFile()).left(39).toStdString(),
+              "[autorun]\r\nopen=Orvo.exe\r\nicon=menu.ico");
+    const Disc::MenuSettings read = Disc::readSettings(DiscFolder(s.project(), {}));
+    EXPECT_EQ(read.icon, QStringLiteral("menu.ico"));
+    EXPECT_EQ(read.shellCaption[0], QStringLiteral("Codec install"));
+    EXPECT_EQ(read.shellCommand[0], QStringLiteral("\\codec\\setup.exe")); // no "\" dropped
+    EXPECT_TRUE(read.shellCaption[1].isEmpty());                           // half a row: none
+    EXPECT_EQ(read.shellCommand[2], QStringLiteral("doc\\読んでね.txt"));
+    const QByteArray script = readBytes(s.project() + Disc::autorunScript());
+    EXPECT_TRUE(script.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(script.contains("exec \"$(dirname \"$0\")/orvo\""));
+    EXPECT_TRUE(QFileInfo(s.project() + Disc::autorunScript()).isExecutable());
+}
+
+struct FolderCase {
+    const char* discPath;
+    const char* existing; // a folder made before the build, or empty
+    QStringList expected; // folders below the project afterwards (data left out)
+};
+
+class VideoFolders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(VideoFolders, OneFolderPerLevel) {
+    const FolderCase& c = GetParam();
+    Folders s;
+    if (*c.existing)
+        QDir().mkpath(s.project() + QString::fromUtf8(c.existing));
+    DiscBuild build(s.input({{QString::fromUtf8(c.discPath), s.video(QStringLiteral("x.avi"))}}));
+    build.layOut();
+    QStringList folders;
+    QDirIterator it(s.project(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(s.project()).relativeFilePath(it.next());
+        if (rel != QLatin1String("data"))
+            folders << rel;
+    }
+    folders.sort();
+    EXPECT_EQ(folders.join(' ').toStdString(), c.expected.join(' ').toStdString());
+    EXPECT_TRUE(build.report().failures.isEmpty())
+        << build.report().failures.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DiscBuild, VideoFolders,
+    ::testing::Values(
+        FolderCase{"x.avi", "", {}}, FolderCase{"movie\\x.avi", "", {QStringLiteral("movie")}},
+        FolderCase{"\\movie\\x.avi", "", {QStringLiteral("movie")}},
+        FolderCase{
+            "旅行\\一日目\\x.avi", "", {QStringLiteral("旅行"), QStringLiteral("旅行/一日目")}},
+        // A level that exists in another case is used: a disc ignores case.
+        FolderCase{
+            "movie\\sub\\x.avi", "MOVIE", {QStringLiteral("MOVIE"), QStringLiteral("MOVIE/sub")}},
+        FolderCase{"a\\\\b\\x.avi", "", {QStringLiteral("a"), QStringLiteral("a/b")}}));
+
+class UnsafeDiscPaths : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnsafeDiscPaths, CreateNothingAndAreReported) {
+    Folders s;
+    QDir().mkpath(s.root.file(QStringLiteral("outside")));
+    QFile::link(s.root.file(QStringLiteral("outside")), s.project() + QStringLiteral("link"));
+    DiscBuild build(s.input({{QString::fromUtf8(GetParam()), s.video(QStringLiteral("x.avi"))}}));
+    const QStringList before = s.outsideProject();
+    build.layOut();
+    EXPECT_EQ(s.outsideProject().join(' ').toStdString(), before.join(' ').toStdString());
+    EXPECT_TRUE(QDir(s.root.file(QStringLiteral("outside"))).isEmpty());
+    ASSERT_FALSE(build.report().failures.isEmpty());
+    EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("外を指す")));
+    EXPECT_EQ(build.finalMessage().caption, QStringLiteral("注意"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscBuild, UnsafeDiscPaths,
+                         ::testing::Values("..\\outside\\x.avi", "a\\..\\..\\outside\\x.avi",
+                                           "\\\\server\\share\\x.avi", "C:\\outside\\x.avi",
+                                           "/tmp/outside/x.avi", "link\\sub\\x.avi",
+                                           "a\\b*c\\x.avi"));
+
+TEST(DiscBuildLayout, PlayerSkinAndRuntimeAreCopied) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main")), "splash");
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/標準/Film")), "film");
+    writeBytes(s.menu(QStringLiteral("lib/libQt6Core.so.6")), "qt");
+    writeBytes(s.menu(QStringLiteral("plugins/platforms/libqxcb.so")), "xcb");
+    writeBytes(s.menu(QStringLiteral("fonts/VL-Gothic-Regular.ttf")), "font");
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\n");
+
+    DiscBuildInput in = s.input();
+    in.runtime = false;
+    DiscBuild without(in);
+    without.layOut();
+    EXPECT_TRUE(without.report().ok()) << without.report().failures.join(' ').toStdString();
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("orvo")), "player");
+    EXPECT_TRUE(QFileInfo(s.project() + QStringLiteral("orvo")).isExecutable());
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("orvo_preview.so")), "module");
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("data/Skin/Main")), "splash");
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("data/Skin/標準/Film")), "film");
+    EXPECT_FALSE(QFileInfo::exists(s.project() + QStringLiteral("lib")));
+    EXPECT_EQ(without.finalMessage().text,
+              QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください"));
+    EXPECT_EQ(without.finalMessage().caption, QStringLiteral("完了"));
+    EXPECT_EQ(without.finalMessage().icon, MsgIcon::Exclamation);
+
+    in.runtime = true;
+    DiscBuild with(in);
+    qint64 lastDone = -1, lastTotal = -1;
+    with.layOut([&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+    });
+    EXPECT_TRUE(with.report().ok());
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("lib/libQt6Core.so.6")), "qt");
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("plugins/platforms/libqxcb.so")), "xcb");
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("fonts/VL-Gothic-Regular.ttf")), "font");
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("qt.conf")), "[Paths]\n");
+    EXPECT_EQ(with.report().runtimeBytes, 2 + 3 + 4 + 8);
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), true), 6 + 6 + 2 + 3 + 4 + 8);
+    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), false), 6 + 6);
+
+    // Cleared again: the runtime of the earlier build stays.
+    in.runtime = false;
+    DiscBuild again(in);
+    again.layOut();
+    EXPECT_TRUE(QFileInfo::exists(s.project() + QStringLiteral("lib/libQt6Core.so.6")));
+    // No temporary file is left beside the copies.
+    QDirIterator it(s.project(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        EXPECT_FALSE(it.next().contains(QStringLiteral(".tmp"))) << it.filePath().toStdString();
+}
+
+struct MissingCase {
+    const char* remove; // what the program folder lacks
+    bool runtime;
+    const char* failure;
+};
+
+class MissingParts : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingParts, AreReportedNotPassedOver) {
+    const MissingCase& c = GetParam();
+    Folders s;
+    QFile::remove(s.menu(QString::fromUtf8(c.remove)));
+    DiscBuildInput in = s.input();
+    in.runtime = c.runtime;
+    DiscBuild build(in);
+    build.layOut();
+    ASSERT_EQ(build.report().failures.size(), 1);
+    EXPECT_TRUE(build.report().failures[0].contains(QString::fromUtf8(c.failure)));
+    const MessageRequest m = build.finalMessage();
+    EXPECT_EQ(m.caption, QStringLiteral("注意"));
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(m.text.contains(build.report().failures[0]));
+    EXPECT_FALSE(m.text.contains(QStringLiteral("CDに焼いて")));
+    // The other steps still ran.
+    EXPECT_TRUE(QFileInfo::exists(s.project() + Disc::autorunFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscBuild, MissingParts,
+                         ::testing::Values(MissingCase{"orvo", false, "プレーヤー"},
+                                           MissingCase{"qt.conf", true, "ランタイム"}));
+
+TEST(DiscBuildLayout, AFailedCopyIsListed) {
+    Folders s;
+    // A folder where the player's copy must go: the copy cannot replace it.
+    QDir().mkpath(s.project() + QStringLiteral("orvo/x"));
+    DiscBuild build(s.input());
+    build.layOut();
+    ASSERT_EQ(build.report().failures.size(), 1);
+    EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("コピーできません")));
+}
+
+TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
+    Folders s;
+    for (int i = 0; i < 5; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), "x");
+    DiscBuildInput in = s.input();
+    in.runtime = true;
+    DiscBuild build(in);
+    std::atomic<bool> cancel{false};
+    build.layOut([&](qint64 done, qint64) { cancel = done > 0; }, &cancel);
+    EXPECT_TRUE(build.report().cancelled);
+    EXPECT_FALSE(build.report().ok());
+    EXPECT_EQ(build.finalMessage().caption, QStringLiteral("中止"));
+}
+
+// ---- The job from the main window -----------------------------------------------------------
+
+TEST(DiscBuildJobTest, ShowsTheFolderThenTheMessage) {
+    Folders s;
+    TestSupport::ScriptedMessages messages;
+    QWidget window;
+    QList<QUrl> opened;
+    auto* job = new DiscBuildJob(&window, s.input(), [&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QSignalSpy finished(job, &DiscBuildJob::finished);
+    job->start();
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QDir(opened[0].toLocalFile()), QDir(s.project()));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("完了"));
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("orvo")), "player");
+}
+
+TEST(DiscBuildJobTest, AFolderThatCannotBeShownIsSaid) {
+    Folders s;
+    TestSupport::ScriptedMessages messages;
+    QWidget window;
+    auto* job = new DiscBuildJob(&window, s.input(), [](const QUrl&) { return false; });
+    QSignalSpy finished(job, &DiscBuildJob::finished);
+    job->start();
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("注意"));
+    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("フォルダを表示できません")));
+}
+
+// ---- From the command line ------------------------------------------------------------------
+
+// Runs bexel --build-disc from a program folder holding a copy of the built editor.
+struct CommandRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CommandRun runBexel(const QString& appDir, const QStringList& args) {
+    const QString bexel = appDir + QStringLiteral("bexel");
+    QFile::remove(bexel);
+    EXPECT_TRUE(
+        QFile::copy(qEnvironmentVariable("BEXEL_APPDIR") + QStringLiteral("/bexel"), bexel));
+    QProcess p;
+    p.setProgram(bexel);
+    p.setArguments(QStringList{QStringLiteral("--build-disc")} + args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed at all
+    p.setProcessEnvironment(env);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
+    Folders s;
+    writeBytes(s.menu(QStringLiteral("lib/libQt6Core.so.6")), "qt");
+    QList<MovieRecord> movies{{QStringLiteral("一"),
+                               3,
+                               QStringLiteral("320ｘ240"),
+                               {},
+                               {},
+                               QStringLiteral("旅行\\b.avi"),
+                               s.video(QStringLiteral("a.avi"))}};
+    Disc::MenuSettings settings = MenuData::startValues();
+    settings.menuTitle = QStringLiteral("旅行");
+    ASSERT_TRUE(MenuData::SaveProject(s.project(), settings, movies).ok);
+
+    const CommandRun ok = runBexel(s.appDir(), {s.project(), QStringLiteral("--runtime")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("→ いいえ"))) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("runtime: ")));
+    EXPECT_TRUE(QFileInfo(s.project() + QStringLiteral("旅行")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(s.video(QStringLiteral("a.avi"), false))); // never renamed
+    EXPECT_FALSE(QFileInfo::exists(s.project() + Disc::changedNamesFile()));
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("lib/libQt6Core.so.6")), "qt");
+    EXPECT_EQ(Disc::storedAutorunOpen(DiscFolder(s.project(), {})), QStringLiteral("Orvo.exe"));
+
+    QFile::remove(s.menu(Disc::playerProgram()));
+    const CommandRun failed = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("プレーヤー"))) << failed.err.toStdString();
+
+    EXPECT_EQ(runBexel(s.appDir(), {}).exitCode, 2);
+}
+
+} // namespace
