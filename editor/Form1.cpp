@@ -267,13 +267,9 @@ void Form1::DATAload() {
     }
     m_text15[1]->setText(ps.url);
     m_iconLabel->setText(ps.icon);
-    if (!ps.icon.isEmpty()) {
-        const QPixmap icon = QPixmap::fromImage(
-            Picture::load(FileUtil::findNoCase(projectPath(), FileUtil::fromDataPath(ps.icon))));
-        if (!icon.isNull())
-            m_image2->setPixmap(icon.scaled(m_image2->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
-    }
+    if (!ps.icon.isEmpty())
+        DiscIcon::show(m_image2, Picture::load(FileUtil::findNoCase(
+                                     projectPath(), FileUtil::fromDataPath(ps.icon))));
     for (int k = 0; k < Disc::Rows; ++k) {
         if (ps.shellRow(k)) {
             m_text7[k]->setText(ps.shellCaption[k]);

@@ -65,10 +65,10 @@ QStringList SkinEditor::skinSets() const {
     return sets;
 }
 
-QString SkinEditor::workDir() const {
-    if (m_ctx.TempDir.isEmpty())
+QString SkinEditor::workFolder(const QString& tempDir) {
+    if (tempDir.isEmpty())
         return {};
-    return withSlash(m_ctx.TempDir) + Disc::skinFolder() + QLatin1Char('/');
+    return withSlash(tempDir) + Disc::skinFolder() + QLatin1Char('/');
 }
 
 QStringList SkinEditor::itemNames() const {

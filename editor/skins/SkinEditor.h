@@ -42,7 +42,10 @@ public:
 
     // SkinDir: AppDir + "Skin/" + set + "/", empty before any set was chosen.
     const QString& skinDir() const { return m_skinDir; }
-    QString workDir() const;
+    QString workDir() const { return workFolder(m_ctx.TempDir); }
+    // The work copy of the editor whose work folder is `tempDir`: tempDir + "Skin/" (empty
+    // while there is no work folder). The disc build copies it to data/Skin.
+    static QString workFolder(const QString& tempDir);
     const QList<SkinRecord>& records() const { return m_records; }
     // The item list: names of the records that are not the page, and their record indexes.
     QStringList itemNames() const;
