@@ -234,7 +234,7 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     auto* right = new QVBoxLayout;
     m_preview = new MediaPlayer(previewOptions, this);
     m_video = new VideoWidget(this);
-    m_video->setFixedSize(320, 240);
+    m_video->setFixedSize(240, 180);
     m_video->setAccessibleName(QStringLiteral("プレビュー"));
     m_video->setPlayer(m_preview);
     right->addWidget(m_video);
