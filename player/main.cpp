@@ -1,11 +1,15 @@
 #include "AppStart.h"
 #include "DesktopScreenSaver.h"
+#include "DiscContract.h"
 #include "Display.h"
 #include "Orvo.h"
 #include "QuitOnSignal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QStringList>
 #include <QTimer>
 
@@ -35,6 +39,15 @@ public:
     }
 };
 
+// A disc built with the runtime carries a Japanese font beside the player: a bare system has
+// none, and every character would be an empty box. Without the folder nothing is loaded.
+void loadRuntimeFonts() {
+    const QDir fonts(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                     Disc::runtimeFonts());
+    for (const QFileInfo& font : fonts.entryInfoList(QDir::Files))
+        QFontDatabase::addApplicationFont(font.filePath());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +61,7 @@ int main(int argc, char** argv) {
         std::abort();
     });
     AppStart::loadQtTranslations(app);
+    loadRuntimeFonts();
     // The whole command line names a subfolder of the data folder.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     Orvo orvo(QCoreApplication::applicationDirPath(), commandLine, makeDesktopScreenSaverProbe());
