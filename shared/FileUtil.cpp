@@ -236,10 +236,10 @@ QString findNoCase(const QString& base, const QString& relative) {
     // "/etc/hostname", "\\server\share" and "C:\Windows" name places outside any root.
     if (rel.startsWith(QLatin1Char('/')))
         return {};
+    const QStringList given = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QStringList parts;
-    if (!normaliseComponents(rel.split(QLatin1Char('/'), Qt::SkipEmptyParts), parts))
-        return {};
-    if (!parts.isEmpty() && isDrive(parts.front()))
+    if ((!given.isEmpty() && isDrive(given.front())) || !normaliseComponents(given, parts) ||
+        (!parts.isEmpty() && isDrive(parts.front())))
         return {};
     QString current = base;
     if (!current.isEmpty() && !isSeparator(current.back()))

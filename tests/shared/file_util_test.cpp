@@ -169,6 +169,8 @@ TEST(FileUtil, FindNoCaseKeepsEveryPathInsideItsRoot) {
         "\\\\server\\share\\a.jpg",
         "C:\\Windows\\win.ini",
         "c:a.jpg",
+        "C:\\..\\data\\Movie.ini",
+        "data\\..\\D:\\x",
         "data\\out\\s1.jpg",
         "DATA/OUT/S1.JPG",
         "data\\host",
