@@ -197,6 +197,8 @@ void MediaPlayer::openProbed(const MediaInfo& info) {
         return;
     }
     m_info = info;
+    if (m_pendingSeek > m_info.duration)
+        m_pendingSeek = m_info.duration;
 
     setOpenState(Opening);
     const QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
@@ -271,7 +273,11 @@ double MediaPlayer::currentPosition() const {
 void MediaPlayer::setCurrentPosition(double position) {
     if (m_openState == Closed || !std::isfinite(position))
         return;
-    const double seconds = std::clamp(fromTimeFormat(position), 0.0, m_info.duration);
+    // While the file is located its length is not known yet: the seek is kept within it once
+    // it is.
+    const double seconds = m_openState == Locating
+                               ? std::max(0.0, fromTimeFormat(position))
+                               : std::clamp(fromTimeFormat(position), 0.0, m_info.duration);
     m_pendingSeek = seconds;
     if (m_loaded) {
         const QByteArray target = QByteArray::number(seconds, 'f', 6);
