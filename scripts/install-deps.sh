@@ -7,10 +7,11 @@ packages=(
     cmake ninja-build g++ pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpv-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-    libgtest-dev libgmock-dev clang-format clang-tidy
+    libgtest-dev libgmock-dev clang-format clang-tidy dpkg-dev desktop-file-utils
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
     xserver-xorg-core xserver-xorg-video-dummy mpv
+    patchelf fonts-vlgothic mmdebstrap x11-utils
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
