@@ -296,6 +296,12 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
     EXPECT_FALSE(tab.pictureBox(5)->pixmap().isNull());
     emit strip->seekRequested(0.5);
     EXPECT_NEAR(preview->currentPosition(), 0.5, 1e-6);
+    // Scene changes found fill the parts without a time, in order.
+    emit strip->scenesFound({65.0, 130.0, 200.0});
+    const QStringList times = {QStringLiteral("65"), QStringLiteral("2"), QStringLiteral("1"),
+                               QStringLiteral("61"), QStringLiteral("130")};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(tab.timeField(k)->text(), times[k - 1]) << k;
 #endif
 }
 
