@@ -536,8 +536,11 @@ void MenuController::infoOptionClicked(int option) {
     }
     case TagsOption: {
         // The tags go after what the panel shows, or after the AVI facts of an "avi" file.
-        const QString front =
-            MovieInfo::namedAvi(video) ? MovieInfo::aviFactsText(video) : m_infoText;
+        QString front = MovieInfo::namedAvi(video) ? MovieInfo::aviFactsText(video) : m_infoText;
+        // The movie's text is shown without the line break its file ends with; the tags
+        // still begin on a line of their own.
+        if (!front.isEmpty() && !front.endsWith(QLatin1Char('\n')))
+            front += QLatin1Char('\n');
         setInfoText(front + MovieInfo::tagLines(m_preview->tags()));
         break;
     }

@@ -169,7 +169,8 @@ TEST(InfoPanel, TagsAppendAfterTheTextOrAfterTheFactsOfALowerCaseAviName) {
     m.preview.clipTags = SomeTags;
     const QByteArray avi = aviHeaders(33366, 640, 480, "XVID", 1800);
 
-    // Not AVI: the lines go after what the panel shows, once per click.
+    // Not AVI: the lines go after what the panel shows, on a line of their own, once per
+    // click.
     m.loadFile(QStringLiteral("movie/a.mp4"), avi);
     m.menu->setInfoMode(MenuController::InfoTab);
     TestSupport::writeText(m.disc.dataFile(QStringLiteral("data1.txt")),
@@ -178,14 +179,14 @@ TEST(InfoPanel, TagsAppendAfterTheTextOrAfterTheFactsOfALowerCaseAviName) {
     EXPECT_EQ(m.menu->infoText(), QStringLiteral("本文"));
     m.menu->infoOptionClicked(MenuController::TagsOption);
     m.menu->infoOptionClicked(MenuController::TagsOption);
-    EXPECT_EQ(m.menu->infoText(), QStringLiteral("本文") + SomeTagLines + SomeTagLines);
+    EXPECT_EQ(m.menu->infoText(), QStringLiteral("本文\n") + SomeTagLines + SomeTagLines);
     EXPECT_EQ(m.menu->infoOption(), MenuController::TagsOption);
 
     // "AVI" in capitals is not looked at: the lines are appended again.
     m.loadFile(QStringLiteral("movie/movie.AVI"), avi);
     m.menu->infoOptionClicked(MenuController::TagsOption);
     EXPECT_EQ(m.menu->infoText(),
-              QStringLiteral("本文") + SomeTagLines + SomeTagLines + SomeTagLines);
+              QStringLiteral("本文\n") + SomeTagLines + SomeTagLines + SomeTagLines);
 
     // "avi": the facts come first and replace the text.
     m.loadFile(QStringLiteral("movie/movie.avi"), avi);

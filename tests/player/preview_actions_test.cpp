@@ -255,6 +255,7 @@ struct Window {
         options.media.nullAudio = true;
         options.factory = &MediaPreviewEngine::create;
         options.desktop = &desktop;
+        options.playback.useDesktop = false; // the display and screen saver stay as they are
         orvo = std::make_unique<Orvo>(disc.root(), QString(), nullptr, options);
         orvo->start();
         orvo->menu()->startPreview();
@@ -310,6 +311,18 @@ TEST(PreviewWindow, FullScreenPausesTheRealPlayerAtItsWholeSecond) {
     ASSERT_EQ(requested.size(), 1);
     EXPECT_EQ(requested[0][1].toInt(), roundToWholeSeconds(d.player().currentPosition()));
     EXPECT_FALSE(w.actionPressedLook(MenuWindow::FullScreenButton));
+
+    // The playback window plays the movie with a player of its own; back, the menu returns.
+    PlaybackWindow* playback = w.playbackWindow();
+    ASSERT_NE(playback, nullptr);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(playback->isVisible());
+    ASSERT_NE(playback->video(), nullptr);
+    EXPECT_EQ(playback->video()->fileName(), d.disc.file(QStringLiteral("movie/one.mp4")));
+    QTest::keyClick(playback, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(playback->isVisible());
+    EXPECT_EQ(d.orvo->state().playbackWindow, PlayerState::NoPlaybackWindow);
 }
 
 TEST(PreviewWindow, ContinuousPlayMovesToTheNextVideoThatIsThere) {
