@@ -83,9 +83,10 @@ void MediaPlaybackVideo::setVolume(int volume) {
     m_player->setVolume(volume);
 }
 void MediaPlaybackVideo::setControlsShown(bool shown) {
+    // The window's control strip is this player's control bar: the engine's own bar would lie
+    // under the strip at the bottom of the screen, so switch 23, which shows it, stays off.
     m_player->setDisplaySwitch(MediaPlayer::PlaybackPositionBar, shown);
     m_player->setDisplaySwitch(MediaPlayer::PlaybackTracker, shown);
-    m_player->setDisplaySwitch(MediaPlayer::PlaybackControls, shown);
 }
 bool MediaPlaybackVideo::playing() const {
     return m_player->playState() == MediaPlayer::Playing;
