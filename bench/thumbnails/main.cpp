@@ -180,6 +180,8 @@ QString stamp(double seconds) {
 
 double cliPage(const QString& movie, const QList<double>& times, const QSize& size,
                const QString& dir) {
+    for (int i = 0; i < 16; ++i)
+        QFile::remove(QDir(dir).filePath(QStringLiteral("cli%1.bmp").arg(i)));
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < times.size(); ++i)
@@ -321,14 +323,17 @@ QList<double> secondsFrom(double start) {
 }
 
 // The largest mean difference (0..255) between our files and the command line's pictures of
-// the same times: a check that both show the same frames.
+// the same times: a check that both show the same frames. The command line makes no picture
+// at the very end of a movie; those times are left out.
 double largestDifference(const QString& dir, const QString& suffix, int count) {
     double largest = 0;
     for (int i = 0; i < count; ++i) {
+        const QString cli = QDir(dir).filePath(QStringLiteral("cli%1.bmp").arg(i));
+        if (!QFileInfo::exists(cli))
+            continue;
         const QImage a = QImage(QDir(dir).filePath(QStringLiteral("%1%2").arg(i).arg(suffix)))
                              .convertToFormat(QImage::Format_RGB32);
-        const QImage b = QImage(QDir(dir).filePath(QStringLiteral("cli%1.bmp").arg(i)))
-                             .convertToFormat(QImage::Format_RGB32);
+        const QImage b = QImage(cli).convertToFormat(QImage::Format_RGB32);
         if (a.size() != b.size() || a.isNull())
             return 255;
         double sum = 0;

@@ -242,7 +242,8 @@ struct FrameStripPanel::Ui {
     QList<int> requestBoxes; // the box of each thumbnail asked for
     FrameStripState::Mode requestMode = FrameStripState::Mode::None;
     int requestPage = 0;
-    bool pending = false; // a page waits for the panel to be shown
+    bool pending = false;  // a page waits for the panel to be shown
+    bool scanning = false; // a scene scan runs for the movie shown
     int popupBox = 0;
     int selectedPart = 1;
     double duration = 0.0;
@@ -423,7 +424,7 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
             emit seekRequested(m_ui->duration * fraction);
     };
     connect(ui.scenes, &QPushButton::clicked, this, [this] {
-        if (m_ui->detector.running()) {
+        if (m_ui->scanning) {
             m_ui->detector.cancel();
             scenesDone({}, false);
         } else {
@@ -447,11 +448,17 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
                 m_ui->durationLabel->setAccessibleName(text);
             });
     connect(&ui.detector, &SceneDetector::progress, this, [this](int percent) {
-        if (m_ui->detector.running())
+        if (m_ui->scanning)
             m_ui->sceneProgress->setValue(percent);
         emit sceneProgress(percent);
     });
-    connect(&ui.detector, &SceneDetector::finished, this, &FrameStripPanel::scenesDone);
+    connect(&ui.detector, &SceneDetector::finished, this,
+            [this](const QList<double>& seconds, bool complete) {
+                // A scan stopped or replaced meanwhile has nothing more to say.
+                if (!m_ui->scanning)
+                    return;
+                scenesDone(seconds, complete);
+            });
 
     ui.mode->blockSignals(true);
     ui.mode->setValue(1);
@@ -686,6 +693,7 @@ void FrameStripPanel::detectScenes() {
     Ui& ui = *m_ui;
     if (!m_state->hasMovie() || ui.duration <= 0)
         return;
+    ui.scanning = true;
     ui.sceneProgress->setValue(0);
     ui.sceneProgress->show();
     ui.scenes->setText(QStringLiteral("中止"));
@@ -695,6 +703,7 @@ void FrameStripPanel::detectScenes() {
 
 void FrameStripPanel::scenesDone(const QList<double>& seconds, bool complete) {
     Ui& ui = *m_ui;
+    ui.scanning = false;
     ui.sceneProgress->hide();
     ui.scenes->setText(QStringLiteral("シーン検出"));
     ui.scenes->setAccessibleName(ui.scenes->text());
@@ -702,10 +711,9 @@ void FrameStripPanel::scenesDone(const QList<double>& seconds, bool complete) {
         return;
     ui.sceneTimes = seconds;
     ui.minutesBar->setMarks(seconds, ui.duration);
-    // Empty part times take the changes found, in order; a part with a time keeps it.
-    qsizetype next = 0;
-    for (int k = 1; k <= 5 && next < seconds.size(); ++k)
-        if (partTime(k).trimmed().isEmpty())
-            pickTime(k, seconds[next++]);
+    ui.minutesBar->setToolTip(
+        seconds.isEmpty()
+            ? QString()
+            : QStringLiteral("シーンの変わり目: クリックで選択中のパートの時間にします"));
     emit scenesFound(seconds);
 }

@@ -50,7 +50,8 @@ signals:
     void pictureRequested(int target, double seconds);
     // The user asked the preview to go to `seconds`.
     void seekRequested(double seconds);
-    // The scene scan's progress (0..100) and its end with the times found, in seconds.
+    // The scene scan's progress (0..100) and its end with the times found, in seconds, in time
+    // order (the host fills the empty part times from them).
     void sceneProgress(int percent);
     void scenesFound(const QList<double>& seconds);
 

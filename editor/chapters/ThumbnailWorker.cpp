@@ -11,6 +11,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -34,11 +35,12 @@ QByteArray toBmp(const QImage& picture) {
     return bytes;
 }
 
-// Serialises "is this page still wanted, then write its file", so a page that was just
-// cancelled never writes over a file of the page that replaced it.
-std::mutex& writeMutex() {
-    static std::mutex mutex;
-    return mutex;
+// Serialises "is this page still wanted, then write its file" for each file name, so a page
+// that was just cancelled never writes over a file of the page that replaced it. Files of
+// other names are written side by side.
+std::mutex& writeMutex(const QString& path) {
+    static std::array<std::mutex, 64> mutexes;
+    return mutexes[qHash(path) % mutexes.size()];
 }
 
 } // namespace
@@ -113,12 +115,12 @@ quint64 ThumbnailWorker::requestPage(const Page& page) {
         work->generation = generation;
         m_jobs.clear();
         for (int i = 0; i < int(count); ++i)
-            m_jobs.push_back({work, Job::Placeholder, i});
+            m_jobs.push_back({work, Job::Placeholder, i, {}});
         if (page.forward && count > 0)
-            m_jobs.push_back({work, Job::Forward, 0});
+            m_jobs.push_back({work, Job::Forward, 0, {}});
         else
             for (int i = 0; i < int(count); ++i)
-                m_jobs.push_back({work, Job::Exact, i});
+                m_jobs.push_back({work, Job::Exact, i, {}});
     }
     if (count == 0)
         QMetaObject::invokeMethod(
@@ -145,7 +147,7 @@ bool ThumbnailWorker::takeJob(Job& job) {
     // ends when the longest one does and not later.
     auto chosen = m_jobs.begin();
     for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-        if (it->kind == Job::Placeholder) {
+        if (it->kind == Job::Placeholder || it->kind == Job::Write) {
             chosen = it;
             break;
         }
@@ -209,6 +211,10 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
     auto cancelled = [this, generation] { return m_generation.load() != generation; };
     if (cancelled())
         return;
+    if (job.kind == Job::Write) {
+        write(job);
+        return;
+    }
     if (job.kind == Job::Forward && !decoders.wideTried) {
         decoders.wideTried = true;
         decoders.wide.open(decoders.path, FrameGrabber::Options());
@@ -221,6 +227,8 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
     const QList<double>& times = page.page.times;
 
     switch (job.kind) {
+    case Job::Write:
+        return;
     case Job::Placeholder: {
         if (!grabber.isOpen())
             return;
@@ -231,7 +239,7 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
             return;
         // A keyframe right at the time is the exact frame already.
         if (std::abs(shownAt - t) < 0.0005 && !page.page.forward) {
-            finishExact(page, job.index, picture);
+            finishExact(job.page, job.index, picture);
             return;
         }
         std::lock_guard lock(page.mutex);
@@ -248,46 +256,65 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
         }
         const QImage picture = grabber.isOpen() ? grabber.grab(times[job.index], size) : QImage();
         if (!cancelled())
-            finishExact(page, job.index, picture);
+            finishExact(job.page, job.index, picture);
         return;
     }
     case Job::Forward: {
         if (grabber.isOpen())
             grabber.grabRange(times, size, [&](int index, const QImage& picture) {
                 if (!cancelled())
-                    finishExact(page, index, picture);
+                    finishExact(job.page, index, picture);
             });
         if (cancelled())
             return;
         // Whatever the decode could not reach counts as failed.
         for (int i = 0; i < int(times.size()); ++i)
-            finishExact(page, i, QImage());
+            finishExact(job.page, i, QImage());
         return;
     }
     }
 }
 
-void ThumbnailWorker::finishExact(PageWork& page, int index, const QImage& picture) {
-    {
-        std::lock_guard lock(page.mutex);
-        if (page.done[size_t(index)])
-            return;
-    }
-    bool written = !picture.isNull();
-    if (written && index < page.page.files.size() && !page.page.files[index].isEmpty()) {
-        std::lock_guard write(writeMutex());
-        if (m_generation.load() != page.generation)
-            return;
-        const QByteArray bmp = toBmp(picture);
-        written = !bmp.isEmpty() && AtomicFile::write(page.page.files[index], bmp).ok;
-    }
-    std::lock_guard lock(page.mutex);
-    if (page.done[size_t(index)])
+void ThumbnailWorker::finishExact(const std::shared_ptr<PageWork>& page, int index,
+                                  const QImage& picture) {
+    std::unique_lock lock(page->mutex);
+    if (page->done[size_t(index)])
         return;
-    page.done[size_t(index)] = 1;
-    if (!picture.isNull())
-        emit thumbnailReady(page.generation, index, picture, true);
-    if (!written)
+    page->done[size_t(index)] = 1;
+    if (picture.isNull()) {
+        lock.unlock();
+        countDone(*page, false);
+        return;
+    }
+    emit thumbnailReady(page->generation, index, picture, true);
+    lock.unlock();
+    if (index >= page->page.files.size() || page->page.files[index].isEmpty()) {
+        countDone(*page, true);
+        return;
+    }
+    // Written by whichever worker is free, so a forward decode never waits for the disk.
+    {
+        std::lock_guard queue(m_mutex);
+        if (m_generation.load() != page->generation)
+            return;
+        m_jobs.push_back({page, Job::Write, index, picture});
+    }
+    m_wake.notify_one();
+}
+
+void ThumbnailWorker::write(const Job& job) {
+    PageWork& page = *job.page;
+    const QString& file = page.page.files[job.index];
+    const QByteArray bmp = toBmp(job.picture);
+    std::lock_guard write(writeMutex(file));
+    if (m_generation.load() != page.generation)
+        return;
+    countDone(page, !bmp.isEmpty() && AtomicFile::write(file, bmp).ok);
+}
+
+void ThumbnailWorker::countDone(PageWork& page, bool ok) {
+    std::lock_guard lock(page.mutex);
+    if (!ok)
         page.complete = false;
     if (--page.remaining == 0)
         emit pageFinished(page.generation, page.complete);

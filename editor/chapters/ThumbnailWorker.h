@@ -64,14 +64,17 @@ private:
     struct PageWork;
     struct Job {
         std::shared_ptr<PageWork> page;
-        enum Kind { Placeholder, Exact, Forward } kind = Placeholder;
+        enum Kind { Placeholder, Exact, Forward, Write } kind = Placeholder;
         int index = 0;
+        QImage picture; // what a Write job writes
     };
     struct Decoders;
 
     void run(int worker);
     void doJob(Decoders& decoders, const Job& job);
-    void finishExact(PageWork& page, int index, const QImage& picture);
+    void finishExact(const std::shared_ptr<PageWork>& page, int index, const QImage& picture);
+    void write(const Job& job);
+    void countDone(PageWork& page, bool ok);
     bool takeJob(Job& job);
 
     mutable std::mutex m_mutex;

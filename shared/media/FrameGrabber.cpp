@@ -303,7 +303,9 @@ bool FrameGrabber::open(const QString& path, const Options& options) {
     if (options.fast) {
         d->codec->skip_loop_filter = AVDISCARD_ALL;
         d->codec->flags2 |= AV_CODEC_FLAG2_FAST;
-        d->skipFrame = AVDISCARD_NONREF;
+        // B-frames are never referred to by the frames that tell scenes apart (I and P):
+        // a scan sees every third or fourth frame of a usual encoding, and every cut.
+        d->skipFrame = AVDISCARD_BIDIR;
         d->codec->skip_frame = d->skipFrame;
     }
     if (avcodec_open2(d->codec.get(), decoder, nullptr) < 0) {

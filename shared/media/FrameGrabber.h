@@ -18,7 +18,7 @@ public:
         // whose frame threads make a grab slower than one thread does; 1 decodes on the
         // caller's thread only.
         int threads = 0;
-        // For scanning, not for pictures: skip the loop filter and frames nothing refers to.
+        // For scanning, not for pictures: skip the loop filter and the B-frames.
         bool fast = false;
         // The file was already taken as a movie by MediaProbe (another grabber of the same
         // file opened): open it without probing it a second time.

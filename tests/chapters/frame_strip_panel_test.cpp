@@ -193,27 +193,35 @@ TEST_F(FrameStripPanelTest, AMovieThatCannotBeReadLeavesAnEmptyStripAndNoMessage
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(FrameStripPanelTest, SceneMarksFillEmptyPartTimes) {
+TEST_F(FrameStripPanelTest, SceneMarksSetTheSelectedPartsTime) {
     panel.setMovie(TestMedia::path(Scenes), 200);
-    panel.setPartTime(1, QStringLiteral("0"));
     QSignalSpy found(&panel, &FrameStripPanel::scenesFound);
     QSignalSpy picked(&panel, &FrameStripPanel::timePicked);
     button(QStringLiteral("シーン検出"))->click();
+    EXPECT_NE(button(QStringLiteral("中止")), nullptr) << "the scan can be stopped";
     ASSERT_TRUE(found.wait(20000));
     const auto times = found[0][0].value<QList<double>>();
     ASSERT_EQ(times.size(), 2);
-    EXPECT_EQ(panel.partTime(1), QStringLiteral("0")) << "a part with a time keeps it";
-    EXPECT_EQ(panel.partTime(2), QStringLiteral("70"));
-    EXPECT_EQ(panel.partTime(3), QStringLiteral("140"));
-    EXPECT_EQ(panel.partTime(4), QString());
-    EXPECT_EQ(picked.size(), 2);
+    EXPECT_NEAR(times[0], 70.0, 0.3);
+    EXPECT_NEAR(times[1], 140.0, 0.3);
+    EXPECT_TRUE(picked.isEmpty()) << "finding changes sets no part by itself";
+    EXPECT_NE(button(QStringLiteral("シーン検出")), nullptr);
 
-    // A click on a mark sets the selected part's time.
     panel.setSelectedPart(4);
     auto* bar = panel.findChild<QWidget*>(QStringLiteral("分のバー"));
     const int x = int(std::lround(times[1] / 200.0 * bar->width()));
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, 5));
     EXPECT_EQ(panel.partTime(4), QStringLiteral("140"));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0][0].toInt(), 4);
+
+    // Stopped halfway: no marks, nothing found.
+    panel.setMovie(TestMedia::path(Scenes), 200);
+    button(QStringLiteral("シーン検出"))->click();
+    button(QStringLiteral("中止"))->click();
+    QTest::qWait(200);
+    EXPECT_EQ(found.size(), 1);
+    EXPECT_NE(button(QStringLiteral("シーン検出")), nullptr);
 }
 
 } // namespace
