@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The player of a disc built with the runtime, run inside a bare Debian 12 system (mmdebstrap
+# minbase: no Qt, mpv, FFmpeg, X libraries or fonts), from the disc mounted read-only in a
+# private mount namespace, drawing on an Xvfb of this machine through its shared X socket.
+# Passes when the menu window shows with its Japanese title and every library the player maps
+# comes from the disc, except the base system's glibc, libstdc++ and libgcc_s.
+#
+# usage: bare-root-test.sh APPDIR MAKE_SAMPLE_PROJECT CLIP OUTDIR
+# Exits 77 (skipped) with the reason when the bare root cannot be made or entered.
+set -uo pipefail
+
+appdir=$1
+make_sample=$2
+clip=$3
+out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+scripts=$here/../../scripts
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip "a private mount namespace and chroot need root"
+for tool in unshare chroot Xvfb xwininfo xprop; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh)"
+done
+[ -f "$appdir/Menu/qt.conf" ] || fail "the player's runtime is not in $appdir/Menu (BEXEL_PLAYER_RUNTIME)"
+root=$("$scripts/make-test-root.sh") || skip "the bare Debian 12 root could not be made"
+[ -f "$root/.complete" ] || skip "the bare root at $root is not complete"
+# The root must really be bare: no Qt, no mpv.
+if compgen -G "$root/usr/lib/x86_64-linux-gnu/libQt6Core.so*" >/dev/null ||
+    compgen -G "$root/usr/lib/x86_64-linux-gnu/libmpv.so*" >/dev/null; then
+    fail "the root at $root is not bare"
+fi
+
+mkdir -p "$out"
+work=$(mktemp -d)
+xvfb=
+player=
+cleanup() {
+    [ -n "$player" ] && kill "$player" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A project of one clip with a Japanese title, built into a disc with the runtime.
+project=$work/Title/ディスク
+"$make_sample" "$project" "旅のメニュー" "$clip" >/dev/null || fail "the sample project could not be made"
+"$appdir/bexel" --build-disc "$project" --runtime >"$out/build.log" 2>&1 ||
+    fail "the disc build failed: $(cat "$out/build.log")"
+mkdir -p "$project/movie" && cp "$clip" "$project/movie/"
+
+display=$((200 + RANDOM % 300))
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -S "/tmp/.X11-unix/X$display" ] || skip "Xvfb did not start"
+
+# Inside: the bare root read-only, the disc read-only at /mnt, a fresh /tmp with the X socket.
+inside='
+set -e
+root=$1 disc=$2 display=$3
+mount --make-rprivate /
+mount --bind "$root" "$root"
+mount --bind "$disc" "$root/mnt"
+mount -o remount,bind,ro "$root/mnt"
+mount -t proc proc "$root/proc"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs tmpfs "$root/tmp"
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+mount -o remount,bind,ro "$root"
+exec chroot "$root" /usr/bin/env -i DISPLAY=":$display" HOME=/tmp LANG=C.UTF-8 \
+    PATH=/usr/bin:/bin /mnt/orvo
+'
+timeout 60 unshare --mount sh -c "$inside" inside "$root" "$project" "$display" >"$out/player.log" 2>&1 &
+player=$!
+
+# The menu's window, found by its title.
+window=
+for _ in $(seq 150); do
+    sleep 0.2
+    kill -0 "$player" 2>/dev/null || break
+    for id in $(DISPLAY=":$display" xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+        if DISPLAY=":$display" xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -q '"旅のメニュー"'; then
+            window=$id
+        fi
+    done
+    [ -n "$window" ] && break
+done
+[ -n "$window" ] || fail "no window titled 旅のメニュー; the player said: $(cat "$out/player.log")"
+sleep 4 # the preview module loads once the menu is on screen
+DISPLAY=":$display" import -window root "$out/bare-root.png" 2>/dev/null || true
+
+# The libraries of the running player, as the player sees their paths.
+pid=$(pgrep -f -n '^/mnt/orvo' || true)
+[ -n "$pid" ] || fail "the player ended: $(cat "$out/player.log")"
+# Seen from here, the paths carry the root's own path in front.
+awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sed "s#^$root/#/#" | sort -u >"$out/maps.txt"
+grep -q '^/mnt/orvo_preview.so$' "$out/maps.txt" || fail "the preview module was not loaded: $(cat "$out/player.log")"
+grep -q '^/mnt/lib/libmpv.so' "$out/maps.txt" || fail "libmpv was not loaded from the disc"
+# glibc's own: its loader, its libraries and its character set converters (gconv).
+base='/gconv/|/(ld-linux[-a-z0-9_]*|libc|libm|libdl|libpthread|librt|libresolv|libutil|libanl|libmvec|libnss_[a-z0-9_]+|libstdc\+\+|libgcc_s)\.so'
+outside=$(grep -v '^/mnt/' "$out/maps.txt" | grep -Ev "$base" || true)
+[ -z "$outside" ] || fail "libraries from outside the disc: $outside"
+echo "the menu showed in the bare root ($root); $(grep -c '^/mnt/' "$out/maps.txt") libraries from the disc; screenshot $out/bare-root.png"
