@@ -162,7 +162,8 @@ QWidget* Form1::makeSettingsTab() {
 
     m_check2 = new QCheckBox(QStringLiteral("必要なランタイムファイルをディスクに入れる"), tab);
     m_check2->setToolTip(QStringLiteral("ランタイムがインストールされていないパソコンでも、ディスク"
-                                        "のメニューが動くようになります。"));
+                                        "のメニューが動くようになります。\n"
+                                        "glibc 2.36 以降のシステム（Debian 12 以降）で動きます。"));
     m_check2->setAccessibleName(m_check2->text());
     layout->addWidget(m_check2);
 
