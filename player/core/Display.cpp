@@ -55,28 +55,24 @@ qint16 Display::GetDisplayMode() {
     return m_count;
 }
 
-qint16 Display::GetWidth(qint16 i) const {
+qint16 Display::field(qint16 i, int DisplayMode::*member) const {
     if (i >= 0 && i < m_count)
-        return static_cast<qint16>(m_modes[i].width);
+        return static_cast<qint16>(m_modes[i].*member);
     if (i == -1 && m_backend)
-        return static_cast<qint16>(m_backend->current().width);
+        return static_cast<qint16>(m_backend->current().*member);
     return 0;
+}
+
+qint16 Display::GetWidth(qint16 i) const {
+    return field(i, &DisplayMode::width);
 }
 
 qint16 Display::GetHeight(qint16 i) const {
-    if (i >= 0 && i < m_count)
-        return static_cast<qint16>(m_modes[i].height);
-    if (i == -1 && m_backend)
-        return static_cast<qint16>(m_backend->current().height);
-    return 0;
+    return field(i, &DisplayMode::height);
 }
 
 qint16 Display::GetBit(qint16 i) const {
-    if (i >= 0 && i < m_count)
-        return static_cast<qint16>(m_modes[i].bits);
-    if (i == -1 && m_backend)
-        return static_cast<qint16>(m_backend->current().bits);
-    return 0;
+    return field(i, &DisplayMode::bits);
 }
 
 bool Display::sameMode(const DisplayMode& a, const DisplayMode& b) {

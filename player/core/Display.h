@@ -45,6 +45,7 @@ public:
     static void releaseAll();
 
 private:
+    qint16 field(qint16 i, int DisplayMode::*member) const;
     static bool sameMode(const DisplayMode& a, const DisplayMode& b);
     bool matchesScreen(const DisplayMode& mode) const;
     int changeTo(const DisplayMode& mode);

@@ -41,13 +41,7 @@ void PlaybackController::setStripTemplate(const QImage& picture) {
 }
 
 QString PlaybackController::videoFile(int movie) const {
-    if (movie < 1 || movie > m_state.movieCount || movie >= m_state.movies.size())
-        return {};
-    const QString path = m_state.movies[movie].discPath;
-    if (path.isEmpty())
-        return {};
-    const QString file = m_state.disc.programFile(path);
-    return FileUtil::FileExists(file) ? file : QString();
+    return m_state.videoFile(movie);
 }
 
 bool PlaybackController::screenSaverInhibited() const {

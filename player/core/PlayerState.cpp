@@ -1,5 +1,7 @@
 #include "PlayerState.h"
 
+#include "FileUtil.h"
+
 void PlayerState::load(const DiscFolder& folder) {
     disc = folder;
     // Thumbnails without a "DefDir" are "01.jpg" and so on.
@@ -16,4 +18,14 @@ void PlayerState::load(const DiscFolder& folder) {
     startPosition = 0;
     parts = {};
     playbackWindow = NoPlaybackWindow;
+}
+
+QString PlayerState::videoFile(int movie) const {
+    if (movie < 1 || movie > movieCount || movie >= recordsRead)
+        return {};
+    const QString path = movies[movie].discPath;
+    if (path.isEmpty())
+        return {};
+    const QString file = disc.programFile(path);
+    return FileUtil::FileExists(file) ? file : QString();
 }

@@ -35,4 +35,7 @@ struct PlayerState {
 
     // Reads the disc's settings and its movie table, and sets the start-up values.
     void load(const DiscFolder& folder);
+
+    // The video file of movie m on the disc (the path as found), or empty when it has none.
+    QString videoFile(int movie) const;
 };
