@@ -10,6 +10,8 @@
 #include "PreviewPort.h"
 #include "XRandrDisplay.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -155,6 +157,23 @@ private:
     bool m_look = false;
 };
 
+// A screen reader sees an action button as a button it can press.
+class ActionButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ActionButtonAccessible(QWidget* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit static_cast<ActionButton*>(widget())->clicked();
+    }
+};
+
+QAccessibleInterface* accessibleActionButton(const QString&, QObject* object) {
+    auto* button = dynamic_cast<ActionButton*>(object);
+    return button ? new ActionButtonAccessible(button) : nullptr;
+}
+
 } // namespace
 
 MenuWindow::MenuWindow(PlayerState& state, QWidget* parent)
@@ -163,6 +182,11 @@ MenuWindow::MenuWindow(PlayerState& state, QWidget* parent)
 MenuWindow::MenuWindow(PlayerState& state, const Options& options, QWidget* parent)
     : QWidget(parent), m_state(state), m_menu(state), m_options(options) {
     initPlayerResources();
+    static const bool accessibleButtons = [] {
+        QAccessible::installFactory(&accessibleActionButton);
+        return true;
+    }();
+    Q_UNUSED(accessibleButtons);
     setAccessibleName(QStringLiteral("Orvo"));
     setWindowIcon(assetIcon(QStringLiteral("orvo.png")));
     setFixedSize(Twips::toPixels(Layout::ClientWidth), Twips::toPixels(Layout::ClientHeight));

@@ -1,8 +1,10 @@
 // What a screen reader reads of the menu: a label that shows a value has that value as its
 // name, says what it is in its description and announces a change. Once in-process through
 // QAccessible, once through AT-SPI as a screen reader on the desktop sees it.
+#include "DesktopActions.h"
 #include "MenuWindow.h"
 #include "Orvo.h"
+#include "PictureBox.h"
 #include "TestDisc.h"
 
 #include <QAccessible>
@@ -85,6 +87,37 @@ TEST(Accessibility, LabelsThatShowAValueReadTheValue) {
     EXPECT_EQ(name(w.partTimeLabel()), QStringLiteral("01:05"));
     EXPECT_EQ(description(w.partTitleLabel()), QStringLiteral("Part title"));
     EXPECT_EQ(description(w.partTimeLabel()), QStringLiteral("Part time"));
+}
+
+TEST(Accessibility, ActionButtonsAreButtonsAScreenReaderCanPress) {
+    struct Desktop final : DesktopActions {
+        bool openUrl(const QUrl& url) override {
+            urls << url;
+            return true;
+        }
+        bool startProgram(const QString&) override { return false; }
+        QList<QUrl> urls;
+    } desktop;
+    TestDisc disc;
+    disc.writeSettings(2, QStringLiteral("Trip"),
+                       QStringLiteral("[Setting]\r\nurl=http://example.com/\r\n"));
+    disc.writeMovieTable(TestDisc::movies(2));
+    MenuWindow::Options options;
+    options.preview = false;
+    options.desktop = &desktop;
+    Orvo orvo(disc.root(), QString(), nullptr, options);
+    orvo.start();
+    MenuWindow& w = *orvo.menu();
+    for (int k = 0; k < 4; ++k) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.actionButton(k));
+        EXPECT_EQ(button->role(), QAccessible::Button) << k;
+        EXPECT_EQ(button->text(QAccessible::Name), w.actionButton(k)->toolTip()) << k;
+    }
+    QAccessibleInterface* web =
+        QAccessible::queryAccessibleInterface(w.actionButton(MenuWindow::WebButton));
+    ASSERT_NE(web->actionInterface(), nullptr);
+    web->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(desktop.urls, QList<QUrl>({QUrl(QStringLiteral("http://example.com/"))}));
 }
 
 namespace {
