@@ -4,8 +4,6 @@
 #include "FileUtil.h"
 #include "clsIniFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace Disc {
@@ -220,12 +218,12 @@ bool writeExactSources(const QString& projectFolder, const QStringList& sources)
 }
 
 QStringList readExactSources(const QString& projectFolder) {
-    QFile f(FileUtil::findNoCase(projectFolder, exactSourcesFile()));
-    if (!FileUtil::FileExists(f.fileName()) || !f.open(QIODevice::ReadOnly))
-        return {};
     // 70 paths of a few hundred bytes each; anything far larger is not this file.
-    const QByteArray bytes = f.read(1 << 20);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const std::optional<QByteArray> bytes = FileUtil::readRegularFile(
+        FileUtil::findNoCase(projectFolder, exactSourcesFile()), qint64(1) << 20);
+    if (!bytes)
+        return {};
+    QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;

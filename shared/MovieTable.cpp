@@ -4,8 +4,6 @@
 #include "CountedText.h"
 #include "FileUtil.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <optional>
 
@@ -56,13 +54,12 @@ QList<MovieRecord> readFile(const QString& path, int count) {
 
 bool writeFile(const QString& path, const QList<MovieRecord>& records) {
     QByteArray bytes = encode(records);
-    {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly)) {
-            const QByteArray previous = old.readAll();
-            if (previous.size() > bytes.size())
-                bytes += previous.mid(bytes.size());
-        }
+    // Only a regular file is read back (a pipe in its place would hold the editor), and no
+    // more of it than a movie table could ever have been.
+    if (const std::optional<QByteArray> previous =
+            FileUtil::readRegularFile(path, qint64(64) << 20, FileUtil::Oversize::Cut)) {
+        if (previous->size() > bytes.size())
+            bytes += previous->mid(bytes.size());
     }
     return AtomicFile::write(path, bytes).ok;
 }

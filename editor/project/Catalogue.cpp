@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "AtomicFile.h"
+#include "FileUtil.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -40,10 +41,11 @@ CatalogueRecord parseLine(const QString& line) {
 }
 
 QList<CatalogueRecord> read(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes =
+        FileUtil::readRegularFile(path, FileUtil::TextFileLimit);
+    if (!bytes)
         return {};
-    const QString text = TextCodec::fromCp932(f.readAll());
+    const QString text = TextCodec::fromCp932(*bytes);
     QList<CatalogueRecord> out;
     QString line;
     auto flush = [&] {
