@@ -40,6 +40,8 @@ void EditorApp::onProjectOpened() {
                                   list->text(r, MovieListModel::ColSource)});
             (new DiscBuildJob(window, std::move(in)))->start();
         });
+        m_main->movieList()->setDiscFilesSize(
+            [this] { return DiscBuild::playerBytes(m_ctx.AppDir, m_main->Check2()->isChecked()); });
     }
     m_main->DATAload();
     m_main->setEnabled(true);

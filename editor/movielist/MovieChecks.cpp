@@ -23,9 +23,11 @@ qint64 roundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? qint64(floor) : qint64(floor) + 1;
 }
 
-CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength) {
+CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength,
+                            qint64 discFiles) {
     const QString crlf = QStringLiteral("\r\n");
     CheckResult r;
+    r.total = std::max<qint64>(discFiles, 0);
     const int count = std::min(list.MovieCount(), list.dataRowCount());
     for (int i = 1; i <= count; ++i) {
         const QString path = list.text(i, MovieListModel::ColSource);

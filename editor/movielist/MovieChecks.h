@@ -30,8 +30,11 @@ struct CheckResult {
 };
 
 // One pass of the check over rows 1..MovieCount. `medium` is the chooser's index, -1 when
-// nothing is chosen (then medium 0). The findings also go into the list's message box.
-CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength);
+// nothing is chosen (then medium 0). `discFiles` is what the disc build adds beside the videos
+// (the player and, when asked for, its runtime), so that "fits" means the whole disc fits.
+// The findings also go into the list's message box.
+CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength,
+                            qint64 discFiles = 0);
 
 // Nearest whole number, halves to the even neighbour.
 qint64 roundHalfEven(double value);

@@ -577,8 +577,8 @@ void MovieListPanel::fillNumberStrip(int count) {
 
 void MovieListPanel::CheckMovieFiles() {
     m_meter->setUsed(m_meter->fraction(), false);
-    const MovieChecks::CheckResult r =
-        MovieChecks::CheckMovieFiles(*m_model, m_combo4->currentIndex(), m_check3->isChecked());
+    const MovieChecks::CheckResult r = MovieChecks::CheckMovieFiles(
+        *m_model, m_combo4->currentIndex(), m_check3->isChecked(), m_discFiles ? m_discFiles() : 0);
     if (m_combo4->currentIndex() < 0)
         m_combo4->setCurrentIndex(r.medium);
     showValue(m_sizeLabel, boxText(r.sizeText));

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class CapacityMeter;
 class MovieGridView;
 class MovieListModel;
@@ -104,6 +106,8 @@ public:
 
     // "Check！" and "実行".
     void CheckMovieFiles();
+    // What the disc build adds beside the videos, counted by the capacity check.
+    void setDiscFilesSize(std::function<qint64()> bytes) { m_discFiles = std::move(bytes); }
     void EditMarkedTitles();
 
 signals:
@@ -160,6 +164,7 @@ private:
     QPlainTextEdit* m_text14 = nullptr;
     QTreeWidget* m_tree = nullptr;
     QComboBox* m_combo4 = nullptr;
+    std::function<qint64()> m_discFiles;
     QCheckBox* m_check3 = nullptr;
     CapacityMeter* m_meter = nullptr;
     QLabel* m_percent = nullptr;

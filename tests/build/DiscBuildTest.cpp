@@ -2,6 +2,8 @@
 #include "DiscContract.h"
 #include "FileUtil.h"
 #include "MenuData.h"
+#include "MovieChecks.h"
+#include "MovieListModel.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
 
@@ -371,6 +373,25 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     EXPECT_TRUE(build.report().cancelled);
     EXPECT_FALSE(build.report().ok());
     EXPECT_EQ(build.finalMessage().caption, QStringLiteral("中止"));
+}
+
+// ---- The capacity check counts what the build adds ----------------------------------------
+
+TEST(DiscBuildCapacity, PlayerAndRuntimeCountOnTheDisc) {
+    Folders s;
+    writeBytes(s.menu(QStringLiteral("lib/libQt6Core.so.6")), QByteArray(1000, 'x'));
+    const QString video = s.video(QStringLiteral("a.avi")); // 5 bytes
+    MovieListModel list;
+    QList<MovieRecord> records{MovieRecord{}, MovieRecord{}};
+    records[1].discPath = QStringLiteral("a.avi");
+    records[1].source = video;
+    list.loadRecords(records, 1);
+    const qint64 player = DiscBuild::playerBytes(s.appDir(), false);
+    const qint64 runtime = DiscBuild::playerBytes(s.appDir(), true);
+    EXPECT_EQ(player, 12);
+    EXPECT_EQ(runtime, 1012);
+    EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, player).total, 5 + 12);
+    EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, runtime).total, 5 + 1012);
 }
 
 // ---- The job from the main window -----------------------------------------------------------
