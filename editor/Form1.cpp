@@ -103,6 +103,11 @@ QWidget* Form1::makeChapterTab() {
         else
             chapters->tabClosed();
     });
+    // A project loaded while the tab is shown is shown at once.
+    connect(m_movies, &MovieListPanel::sourceFilesLoaded, chapters, [this, chapters] {
+        if (m_tabs->currentIndex() == 1)
+            chapters->tabOpened();
+    });
     return tab;
 }
 

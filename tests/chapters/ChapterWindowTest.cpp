@@ -76,6 +76,13 @@ TEST(ChapterWindow, TheTabReadsTheMovieListAndSavesIntoTheProject) {
     EXPECT_EQ(tab->movieNumberLabel()->text(), QString::number(row + 1));
     EXPECT_EQ(tab->movieChooser()->currentIndex(), row);
     EXPECT_EQ(tab->movieTable()->item(row, 1)->text(), QStringLiteral("○"));
+
+    // The project loaded again while the tab is shown (its movie table was never saved): the
+    // tab shows the list as it is now.
+    main->DATAload();
+    ASSERT_NE(list->movieCount(), 2);
+    EXPECT_EQ(tab->movieTable()->rowCount(), list->movieCount());
+    EXPECT_EQ(tab->movieChooser()->count(), list->movieCount());
 }
 
 } // namespace
