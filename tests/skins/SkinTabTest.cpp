@@ -29,15 +29,16 @@ QString builtSkins() {
     return QString::fromLocal8Bit(qgetenv("BEXEL_APPDIR")) + QStringLiteral("/Skin");
 }
 
-void copyBuiltSkins(const QString& appDir) {
-    ASSERT_TRUE(QFileInfo::exists(builtSkins() + QStringLiteral("/ORVO/Skin.dat")));
-    ASSERT_TRUE(FileUtil::CopyTree(builtSkins(), appDir));
+bool haveBuiltSkins() {
+    return QFileInfo::exists(builtSkins() + QStringLiteral("/ORVO/Skin.dat"));
 }
 
 TEST(SkinTab, TheBuiltInSetIsChosenRecalledReplacedAndSaved) {
     SkinFixture f;
+    if (!haveBuiltSkins())
+        GTEST_SKIP() << "the build drew no skin sets (ImageMagick is missing)";
     QDir(f.ctx.AppDir + QStringLiteral("Skin")).removeRecursively();
-    copyBuiltSkins(f.ctx.AppDir);
+    ASSERT_TRUE(FileUtil::CopyTree(builtSkins(), f.ctx.AppDir));
     SkinTab tab(f.ctx);
     tab.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
@@ -94,7 +95,9 @@ TEST(SkinTab, TheMainWindowCarriesBothTabsAndDropsTheWorkCopyOnClosing) {
     TestSupport::ScriptedMessages messages;
     QDir(tmp.path()).mkdir(QStringLiteral("Title"));
     TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
-    copyBuiltSkins(tmp.path());
+    if (!haveBuiltSkins())
+        GTEST_SKIP() << "the build drew no skin sets (ImageMagick is missing)";
+    ASSERT_TRUE(FileUtil::CopyTree(builtSkins(), tmp.path()));
     EditorApp app(tmp.path());
     app.start();
     app.dialog()->titleBox()->setText(QStringLiteral("旅"));
