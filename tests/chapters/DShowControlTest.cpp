@@ -102,6 +102,26 @@ TEST(DShowControl, ClampsOnARealClip) {
     EXPECT_EQ(ds.DS_GetDuration(), 0.0);
 }
 
+// The balance reaches the sound as a pan filter: the side away from it loses |balance| / 100 dB.
+TEST(DShowControl, BalancePansTheSound) {
+    MediaPlayer::Options options;
+    options.nullAudio = true;
+    clsDShowControl ds(options);
+    ds.DS_OpenFile(TestMedia::path(TestMedia::Mp4_4x3), 0, 0, 121, 91, nullptr);
+    ASSERT_TRUE(ds.isOpen());
+    EXPECT_EQ(ds.player()->mpvProperty("af"), QString());
+    ds.DS_SetBalance(-20000); // left only: the right side 100 dB down
+    EXPECT_TRUE(
+        ds.player()->mpvProperty("af").contains(QStringLiteral("c0=1.000000*c0|c1=0.000010*c1")))
+        << ds.player()->mpvProperty("af").toStdString();
+    ds.DS_SetBalance(2000); // right: the left side 20 dB down
+    EXPECT_TRUE(
+        ds.player()->mpvProperty("af").contains(QStringLiteral("c0=0.100000*c0|c1=1.000000*c1")))
+        << ds.player()->mpvProperty("af").toStdString();
+    ds.DS_SetBalance(0);
+    EXPECT_EQ(ds.player()->mpvProperty("af"), QString());
+}
+
 TEST(DShowControl, LetterboxFit) {
     struct Case {
         double pw, ph;
