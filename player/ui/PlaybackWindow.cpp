@@ -164,6 +164,7 @@ PlaybackWindow::PlaybackWindow(PlayerState& state, Options options, QWidget* par
                 [this, k] { m_controller.partClicked(k); });
         m_partLabels[k] = new QLabel(m_panel);
         m_partLabels[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_partLabels[k]->setTextFormat(Qt::RichText);
         QFont f = m_partLabels[k]->font();
         f.setPixelSize(12);
         m_partLabels[k]->setFont(f);
@@ -246,8 +247,14 @@ void PlaybackWindow::sync(unsigned what) {
             m_partPictures[k]->setPicture(part.picture);
             m_partPictures[k]->setEnabled(part.enabled);
             m_partPictures[k]->setVisible(!part.picture.isNull() || part.enabled);
-            // Qt breaks the line at the LF; the CR of the label's text is not shown.
-            m_partLabels[k]->setText(QString(part.label).remove(QLatin1Char('\r')));
+            // One paragraph per line: laid out as one text, the time's digits would take the
+            // font of the script before them, and the labels' times would differ in size.
+            const QStringList lines = part.label.split(QStringLiteral("\r\n"));
+            QString html;
+            for (const QString& line : lines)
+                html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(line.toHtmlEscaped());
+            m_partLabels[k]->setText(part.label.isEmpty() ? QString() : html);
+            m_partLabels[k]->setAccessibleName(lines.join(QLatin1Char('\n')));
             const QString title = m_controller.state().parts[k].title;
             const QString name = QStringLiteral("パート %1").arg(k + 1);
             m_partPictures[k]->setToolTip(title);

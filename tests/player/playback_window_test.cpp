@@ -89,7 +89,7 @@ TEST(PlaybackWindow, PlaysFullScreenAndGoesBackToTheMenu) {
     QTest::mouseMove(d.video(), QPoint(790, 300));
     EXPECT_TRUE(d.window->panel()->isVisible());
     EXPECT_EQ(d.video()->width(), 800 - PC::PanelWidth);
-    EXPECT_EQ(d.window->partLabel(1)->text(), QStringLiteral("後半\n00:02"));
+    EXPECT_EQ(d.window->partLabel(1)->accessibleName(), QStringLiteral("後半\n00:02"));
     EXPECT_EQ(d.window->partBox(1)->accessibleName(), QStringLiteral("パート 2 後半"));
     QTest::mouseClick(d.window->partBox(1), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().currentPosition() >= 1.9; }, 5000))
