@@ -1,0 +1,104 @@
+// Disc build benchmark: a project of 70 movies (two folder levels each, a skin, the player and
+// its runtime) built into its disc folder, against `cp -r` of the same files in the same run,
+// and the size of the runtime. Usage: bench_build [rounds]
+#include "DiscBuild.h"
+#include "DiscContract.h"
+#include "MenuData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Movies = 70;
+
+DiscBuildInput makeProject(const QString& root) {
+    DiscBuildInput in;
+    in.projectPath = root + QStringLiteral("/Title/Bench/");
+    in.appDir = QStringLiteral(BEXEL_APPDIR);
+    in.tempDir = root + QStringLiteral("/$Temp/");
+    in.runtime = true;
+    QDir().mkpath(in.projectPath + Disc::dataFolder());
+    QDir().mkpath(in.tempDir + Disc::skinFolder());
+    for (const char* name : {"Main", "Film"}) {
+        QFile f(in.tempDir + Disc::skinFolder() + QLatin1Char('/') + QLatin1String(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(300 * 1024, 'p'));
+    }
+    QList<MovieRecord> movies;
+    for (int i = 1; i <= Movies; ++i) {
+        MovieRecord r;
+        r.title = QStringLiteral("動画 %1").arg(i);
+        r.time = 60.0f * float(i);
+        r.size = QStringLiteral("640ｘ480");
+        r.discPath = QStringLiteral("movie\\part%1\\clip%2.mp4").arg(i % 7).arg(i);
+        r.source = root + QStringLiteral("/videos/clip%1.mp4").arg(i);
+        movies.append(r);
+        in.movies.append({r.discPath, r.source});
+    }
+    in.settings = MenuData::startValues();
+    MenuData::SaveProject(in.projectPath, in.settings, movies);
+    return in;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const QString menu = DiscBuild::playerFolder(QStringLiteral(BEXEL_APPDIR));
+    if (!QFile::exists(menu + QStringLiteral("lib"))) {
+        std::fprintf(stderr, "bench_build: no runtime in %s (build the orvo_runtime target)\n",
+                     qPrintable(menu));
+        return 1;
+    }
+    std::vector<double> build, copy;
+    qint64 runtimeBytes = 0;
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir dir;
+        const DiscBuildInput in = makeProject(dir.path());
+        DiscBuild disc(in);
+        QElapsedTimer t;
+        t.start();
+        disc.settleNames([](const MessageRequest&) { return MsgAnswer::No; });
+        disc.layOut();
+        build.push_back(double(t.nsecsElapsed()) / 1e6);
+        ok = ok && disc.report().ok();
+        runtimeBytes = disc.report().runtimeBytes;
+
+        // The peer: the same player and runtime copied by cp, without names, folders or
+        // temporary files.
+        QStringList args{QStringLiteral("-r")};
+        for (const QString& entry :
+             QStringList{Disc::playerProgram(), Disc::playerModule()} + Disc::runtimeEntries())
+            args << menu + entry;
+        args << dir.filePath(QStringLiteral("peer"));
+        QDir().mkpath(dir.filePath(QStringLiteral("peer")));
+        t.restart();
+        QProcess::execute(QStringLiteral("cp"), args);
+        copy.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double b = median(build), c = median(copy);
+    std::printf("disc build, %d movies with the runtime: %.0f ms (median of %d)%s\n", Movies, b,
+                rounds, ok ? "" : " -- with failures");
+    std::printf("cp -r of the player and runtime:        %.0f ms\n", c);
+    std::printf("ratio build / cp:                       %.2f\n", c > 0 ? b / c : 0.0);
+    std::printf("runtime size:                           %.1f MiB\n",
+                double(runtimeBytes) / (1 << 20));
+    std::printf("goal: build under 2000 ms: %s\n", b < 2000 ? "met" : "NOT met");
+    return ok ? 0 : 1;
+}
