@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -117,6 +118,14 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("part2-1.jpg")));
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("Trip2.jpg")));
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("data2.txt")));
+
+    // Nothing was written outside the data folder and the work folder.
+    QDirIterator files(f.p.tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        EXPECT_TRUE(file.startsWith(f.p.data()) || file.startsWith(f.p.temp()))
+            << file.toStdString();
+    }
 
     // Movie 1 ("<"), then movie 2 again (">"): what was saved comes back.
     QTest::mouseClick(tab.previousButton(), Qt::LeftButton);
