@@ -5,11 +5,16 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace {
 
@@ -135,6 +140,35 @@ TEST(DesktopScreenSaver, InhibitedForAsLongAsTheRequestIsHeld) {
     EXPECT_EQ(desktop.counts().held, 1);
     inhibitor.reset();
     EXPECT_EQ(desktop.counts().held, 0);
+}
+
+// Where no service runs, the X server's own screen saver is suspended for as long as the
+// request is held. Runs on an X display of its own, without a session bus.
+TEST(DesktopScreenSaver, SuspendsTheServersScreenSaverWithoutAService) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        GTEST_SKIP() << "not on an X display";
+    if (QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "a session bus runs here";
+    ::Display* display = x11->display();
+    auto state = [display] {
+        XScreenSaverInfo* info = XScreenSaverAllocInfo();
+        XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+        const int s = info->state;
+        XFree(info);
+        return s;
+    };
+    // The test's own server blanks after a second of idleness, unless suspended.
+    XSetScreenSaver(display, 1, 0, DefaultBlanking, DefaultExposures);
+    XResetScreenSaver(display);
+    XSync(display, False);
+    auto inhibitor = makeDesktopScreenSaverInhibitor();
+    EXPECT_TRUE(inhibitor->inhibit(QStringLiteral("full-screen playback")));
+    EXPECT_TRUE(inhibitor->inhibited());
+    QTest::qWait(2500);
+    EXPECT_EQ(state(), ScreenSaverOff);
+    inhibitor.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == ScreenSaverOn; }, 5000));
 }
 
 #include "screen_saver_test.moc"
