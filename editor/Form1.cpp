@@ -210,7 +210,8 @@ QWidget* Form1::makeAutorunTab() {
     m_image2->setToolTip(QStringLiteral("ディスクのアイコン"));
     m_image2->setAccessibleName(m_image2->toolTip());
     m_iconLabel = new QLabel(frame);
-    m_iconLabel->setAccessibleName(QStringLiteral("アイコンのファイル名"));
+    // The label is read as the file name it shows.
+    m_iconLabel->setToolTip(QStringLiteral("アイコンのファイル名"));
     frameLayout->addWidget(m_image2);
     frameLayout->addWidget(m_iconLabel, 1);
     m_discIcon = new DiscIconChooser(

@@ -28,6 +28,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(0, 0, m_editor.preview());
+        if (m_editor.skinDir().isEmpty()) {
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(rect(), Qt::AlignCenter,
+                       QStringLiteral("スキンを選ぶと、メニュー画面がここに表示されます"));
+        }
         if (m_editor.spriteVisible())
             p.drawImage(m_editor.spriteRect(), m_editor.sprite());
     }

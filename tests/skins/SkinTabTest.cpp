@@ -9,6 +9,7 @@
 #include "SkinFixture.h"
 #include "TextCodec.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +126,8 @@ TEST(SkinTab, TheMainWindowCarriesBothTabsAndDropsTheWorkCopyOnClosing) {
     QTest::mouseClick(main->Image2(), Qt::LeftButton);
     clsFile::setChooser(nullptr);
     EXPECT_EQ(main->iconLabel()->text(), QStringLiteral("menu.ico"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(main->iconLabel())->text(QAccessible::Name),
+              QStringLiteral("menu.ico"));
     EXPECT_TRUE(QFileInfo::exists(app.context().ProjectPath + QStringLiteral("menu.ico")));
 
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join('|').toStdString();
