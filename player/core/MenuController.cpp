@@ -672,7 +672,8 @@ void MenuController::openWeb() {
         return;
     if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
         url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        const QUrl address(url, QUrl::StrictMode);
+        // Typed by hand: a space or the like is encoded, as a browser would.
+        const QUrl address(url.trimmed(), QUrl::TolerantMode);
         if (address.isValid() && !address.host().isEmpty())
             m_desktop->openUrl(address);
         return;

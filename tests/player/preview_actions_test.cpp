@@ -136,6 +136,8 @@ TEST(ActionButtons, WebOpensAddressesAndOnlyFilesOnTheDisc) {
          QStringLiteral("http://example.com/menu?a=1")},
         {QStringLiteral("https://example.com/"), QStringLiteral("https://example.com/")},
         {QStringLiteral("HTTPS://Example.com/x"), QStringLiteral("https://example.com/x")},
+        {QStringLiteral("http://example.com/旅 の記録.htm"),
+         QStringLiteral("http://example.com/%E6%97%85%20%E3%81%AE%E8%A8%98%E9%8C%B2.htm")},
         {QStringLiteral("web\\index.htm"), QStringLiteral("disc:web/Index.htm")},
         {QStringLiteral("WEB\\INDEX.HTM"), QStringLiteral("disc:web/Index.htm")},
         {QStringLiteral("missing.htm"), {}},
