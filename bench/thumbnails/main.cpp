@@ -221,7 +221,7 @@ struct RawDecoder {
     AVFrame* frame = av_frame_alloc();
     int stream = -1;
 
-    bool open(const QString& path) {
+    bool open(const QString& path, int threads = 1) {
         const QByteArray name = QFile::encodeName(path);
         if (avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0 ||
             avformat_find_stream_info(format, nullptr) < 0)
@@ -232,7 +232,7 @@ struct RawDecoder {
             return false;
         codec = avcodec_alloc_context3(decoder);
         avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
-        codec->thread_count = 1;
+        codec->thread_count = threads;
         return avcodec_open2(codec, decoder, nullptr) >= 0;
     }
     ~RawDecoder() {
@@ -295,16 +295,15 @@ double floorPage(const QString& movie, const QList<double>& times, int cores, in
     return clock.nsecsElapsed() / 1e9;
 }
 
-double grabSequentially(const QString& movie, const QList<double>& times, int threads) {
-    FrameGrabber grabber;
-    FrameGrabber::Options options;
-    options.threads = threads;
-    if (!grabber.open(movie, options))
+// Decodes to each time one after another on one decoder of `threads` threads.
+double decodeSequentially(const QString& movie, const QList<double>& times, int threads) {
+    RawDecoder decoder;
+    if (!decoder.open(movie, threads))
         return 0;
     QElapsedTimer clock;
     clock.start();
     for (double t : times)
-        grabber.grab(t, {121, 91});
+        decoder.decodeTo(t);
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -467,10 +466,10 @@ int main(int argc, char** argv) {
         benchMovie(hd, {121, 68}, "1080p H.264, keyframe every 250 frames", dir.path(), cores);
     const Figures s = benchMovie(sd, {121, 91}, "480p MPEG-4 AVI", dir.path(), cores);
     const QList<double> sdMinutes = minutesOf(600);
-    const double threaded = grabSequentially(sd, sdMinutes, cores);
-    const double single = grabSequentially(sd, sdMinutes, 1);
-    say(QStringLiteral("  %1 grabs of the MPEG-4 AVI one after another: frame threads %2 s, "
-                       "one thread %3 s (%4x)")
+    const double threaded = decodeSequentially(sd, sdMinutes, cores);
+    const double single = decodeSequentially(sd, sdMinutes, 1);
+    say(QStringLiteral("  %1 decodes to a time of the MPEG-4 AVI one after another: frame "
+                       "threads %2 s, one thread %3 s (%4x slower with threads)")
             .arg(sdMinutes.size())
             .arg(threaded, 0, 'f', 3)
             .arg(single, 0, 'f', 3)

@@ -435,9 +435,20 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     connect(&ui.worker, &ThumbnailWorker::thumbnailReady, this, &FrameStripPanel::thumbnailReady);
     connect(&ui.worker, &ThumbnailWorker::pageFinished, this, &FrameStripPanel::pageFinished);
     connect(&ui.worker, &ThumbnailWorker::movieOpened, this,
-            [this](const QString& file, const QSize&, double frameRate) {
+            [this](const QString& file, const QSize& native, double frameRate) {
                 if (file != m_state->movieFile())
                     return;
+                if (native.isEmpty()) {
+                    // Missing, damaged or no movie at all: an empty strip, and no message.
+                    m_state->setMovie(file, 0);
+                    m_ui->worker.cancel();
+                    m_ui->generation = m_ui->worker.generation();
+                    m_ui->busy->hide();
+                    for (ThumbnailBox* box : m_ui->boxes)
+                        box->setEntry(QString());
+                    updateBars();
+                    return;
+                }
                 m_ui->frameRate = frameRate;
                 QString text = QString::number(m_state->duration());
                 if (frameRate > 0)

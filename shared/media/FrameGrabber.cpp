@@ -296,8 +296,8 @@ bool FrameGrabber::open(const QString& path, const Options& options) {
         return false;
     }
     int threads = options.threads;
-    // Measured: frame threads make a grab of SD MPEG-4 Part 2 several times slower.
-    if (threads <= 0 && parameters->codec_id == AV_CODEC_ID_MPEG4 && parameters->height <= 576)
+    // Measured: frame threads make a grab of SD MPEG-4 Part 2 slower, whatever their number.
+    if (parameters->codec_id == AV_CODEC_ID_MPEG4 && parameters->height <= 576)
         threads = 1;
     d->codec->thread_count = std::max(0, threads);
     if (options.fast) {

@@ -14,9 +14,9 @@
 class FrameGrabber {
 public:
     struct Options {
-        // Decoder threads: 0 lets FFmpeg choose, except for standard-definition MPEG-4 Part 2,
-        // whose frame threads make a grab slower than one thread does; 1 decodes on the
-        // caller's thread only.
+        // Decoder threads: 0 lets FFmpeg choose, 1 decodes on the caller's thread only.
+        // Standard-definition MPEG-4 Part 2 always decodes on one thread: its frame threads
+        // make a grab slower.
         int threads = 0;
         // For scanning, not for pictures: skip the loop filter and the B-frames.
         bool fast = false;

@@ -179,9 +179,16 @@ TEST_F(FrameStripPanelTest, SecondsOfAMinuteAndPagingAwayWhileGrabbing) {
 TEST_F(FrameStripPanelTest, AMovieThatCannotBeReadLeavesAnEmptyStripAndNoMessage) {
     for (const QString& name : {TestMedia::Missing, TestMedia::TextFile}) {
         panel.setMovie(TestMedia::path(name), 100);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !label("busyLabel")->isVisible(); }, 10000));
-        for (int i = 1; i <= 16; ++i)
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !label("busyLabel")->isVisible() && panel.state().pageEntries().isEmpty();
+            },
+            10000));
+        for (int i = 1; i <= 16; ++i) {
             EXPECT_TRUE(box(i)->pixmap().isNull()) << i;
+            EXPECT_EQ(box(i)->accessibleName(), QStringLiteral("サムネイル%1（空き）").arg(i));
+        }
+        EXPECT_EQ(label("timeLabel")->text(), QString());
     }
     panel.setMovie(TestMedia::path(Scenes), 0); // length not known
     for (int i = 1; i <= 16; ++i)
