@@ -40,7 +40,8 @@ Result copy(const QString& source, const QString& target) {
     }
     if (!out.commit())
         return {false, out.errorString()};
-    out.setPermissions(in.permissions());
+    // A program keeps its execute bits (the player copied onto a disc).
+    QFile::setPermissions(target, in.permissions());
     return {};
 }
 
