@@ -1,6 +1,7 @@
 // The preview's action buttons, the speed slider and continuous play: first on the menu's
 // logic with a fake preview, then through the window with real clips.
 #include "DesktopActions.h"
+#include "FakeDisplay.h"
 #include "FakePreview.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
@@ -13,10 +14,12 @@
 #include "TestMedia.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,7 +260,10 @@ struct Window {
         options.media.nullAudio = true;
         options.factory = &MediaPreviewEngine::create;
         options.desktop = &desktop;
-        options.playback.useDesktop = false; // the display and screen saver stay as they are
+        options.playback.useDesktop = false; // the screen saver stays as it is
+        display.modes = {FakeDisplay::mode(1280, 1024, 32, 1), FakeDisplay::mode(800, 600, 32, 2)};
+        display.screen = display.modes[0];
+        options.playback.display = fakeDisplayFactory(display);
         orvo = std::make_unique<Orvo>(disc.root(), QString(), nullptr, options);
         orvo->start();
         orvo->menu()->startPreview();
@@ -267,6 +273,7 @@ struct Window {
 
     TestDisc disc;
     RecordingDesktop desktop;
+    FakeDisplayState display;
     std::unique_ptr<Orvo> orvo;
 };
 
@@ -304,6 +311,12 @@ TEST(PreviewWindow, FullScreenPausesTheRealPlayerAtItsWholeSecond) {
     Window d;
     MenuWindow& w = d.w();
     QSignalSpy requested(&w.menu(), &MenuController::fullScreenRequested);
+    // The playback options of the settings tab: 800 × 600, the screen saver off.
+    w.tabs()->setCurrentIndex(MenuWindow::SettingsTab);
+    QTest::mouseClick(w.screenSaverOption(), Qt::LeftButton);
+    QTest::mouseClick(w.resolutionOption(), Qt::LeftButton);
+    w.displayModeList()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(MenuWindow::MainTab);
     QTest::mouseDClick(w.thumbnailBox(1), Qt::LeftButton);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return d.player().playState() == MediaPlayer::Playing; }, 10000));
@@ -321,7 +334,11 @@ TEST(PreviewWindow, FullScreenPausesTheRealPlayerAtItsWholeSecond) {
     EXPECT_TRUE(playback->isVisible());
     ASSERT_NE(playback->video(), nullptr);
     EXPECT_EQ(playback->video()->fileName(), d.disc.file(QStringLiteral("movie/one.mp4")));
+    EXPECT_TRUE(playback->controller().options().screenSaverOff);
+    EXPECT_EQ(playback->controller().options().displayMode, 1);
+    EXPECT_EQ(d.display.screen.id, 2u); // switched to 800 × 600
     QTest::keyClick(playback, Qt::Key_Escape);
+    EXPECT_EQ(d.display.screen.id, 1u); // and back
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(playback->isVisible());
     EXPECT_EQ(d.orvo->state().playbackWindow, PlayerState::NoPlaybackWindow);
