@@ -1,7 +1,7 @@
 // What a screen reader reads of the menu: a label that shows a value has that value as its
 // name, says what it is in its description and announces a change. Once in-process through
 // QAccessible, once through AT-SPI as a screen reader on the desktop sees it.
-#include "DesktopActions.h"
+#include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "Orvo.h"
 #include "PictureBox.h"
@@ -90,14 +90,7 @@ TEST(Accessibility, LabelsThatShowAValueReadTheValue) {
 }
 
 TEST(Accessibility, ActionButtonsAreButtonsAScreenReaderCanPress) {
-    struct Desktop final : DesktopActions {
-        bool openUrl(const QUrl& url) override {
-            urls << url;
-            return true;
-        }
-        bool startProgram(const QString&) override { return false; }
-        QList<QUrl> urls;
-    } desktop;
+    RecordingDesktop desktop;
     TestDisc disc;
     disc.writeSettings(2, QStringLiteral("Trip"),
                        QStringLiteral("[Setting]\r\nurl=http://example.com/\r\n"));

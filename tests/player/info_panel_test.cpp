@@ -1,11 +1,10 @@
 // The information panel and the settings and codec tabs: the AVI facts, the tags, the file's
 // size and date, the movie's text, the display-mode list and the codec installers.
-#include "DesktopActions.h"
 #include "FakeDisplay.h"
-#include "FakePreview.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
 #include "MenuController.h"
+#include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "MovieGrid.h"
 #include "MovieInfo.h"
@@ -74,45 +73,7 @@ const MovieInfo::Tags SomeTags{QStringLiteral("題名"), QStringLiteral("作者"
 const QString SomeTagLines = QStringLiteral(" タイトル ：題名\n 製作者 ：作者\n 著作権 ：(c) 誰か\n"
                                             " 情  報 ：説明\n");
 
-class RecordingDesktop final : public DesktopActions {
-public:
-    bool openUrl(const QUrl& url) override {
-        urls << url;
-        return true;
-    }
-    bool startProgram(const QString& program) override {
-        programs << program;
-        return true;
-    }
-    QList<QUrl> urls;
-    QStringList programs;
-};
-
-// A started menu over a disc of `count` movies with a fake preview.
-struct Menu {
-    explicit Menu(int count = 3, const QString& more = {}) {
-        disc.writeSettings(count, QStringLiteral("Trip"), more);
-        disc.writeMovieTable(TestDisc::movies(count));
-        disc.writeThumbnails(QStringLiteral("Trip"), 1, count);
-        state.load(DiscFolder(disc.root(), {}));
-        menu = std::make_unique<MenuController>(state);
-        menu->setPreview(&preview);
-        menu->setDesktop(&desktop);
-        menu->start();
-    }
-    // Gives the preview a file on the disc, as a click on the movie would.
-    QString loadFile(const QString& relative, const QByteArray& bytes) {
-        disc.write(disc.file(relative), bytes);
-        preview.load(disc.file(relative));
-        return disc.file(relative);
-    }
-
-    TestDisc disc;
-    PlayerState state;
-    FakePreview preview;
-    RecordingDesktop desktop;
-    std::unique_ptr<MenuController> menu;
-};
+using Menu = MenuFixture;
 
 } // namespace
 
@@ -299,7 +260,7 @@ TEST(CodecTab, InstallRunsOnlyAProgramOnTheDisc) {
                                         "Codec2=C\r\nCodecPath2=%1\r\n");
     TestSupport::TempFolder outside;
     const QString absolute = outside.file(QStringLiteral("setup.sh"));
-    Menu m(3, rows.arg(absolute));
+    Menu m(3, {}, rows.arg(absolute));
     m.disc.write(m.disc.file(QStringLiteral("Codec/Setup.sh")), "#!/bin/sh\n");
     m.disc.write(QFileInfo(m.disc.root()).absolutePath() + QStringLiteral("/outside.sh"), "x");
     TestSupport::writeBytes(absolute, "#!/bin/sh\n");
@@ -309,7 +270,7 @@ TEST(CodecTab, InstallRunsOnlyAProgramOnTheDisc) {
     EXPECT_EQ(m.desktop.programs, QStringList({m.disc.file(QStringLiteral("Codec/Setup.sh"))}));
 
     // A row without a path, or whose program is missing, runs nothing.
-    Menu missing(3, QStringLiteral("[Codec]\r\nCodec0=A\r\nCodecPath0=codec\\gone.sh\r\n"));
+    Menu missing(3, {}, QStringLiteral("[Codec]\r\nCodec0=A\r\nCodecPath0=codec\\gone.sh\r\n"));
     for (int j = 0; j < 3; ++j)
         missing.menu->installClicked(j);
     EXPECT_TRUE(missing.desktop.programs.isEmpty());

@@ -1,11 +1,10 @@
 // The preview's action buttons, the speed slider and continuous play: first on the menu's
 // logic with a fake preview, then through the window with real clips.
-#include "DesktopActions.h"
 #include "FakeDisplay.h"
-#include "FakePreview.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
 #include "MenuController.h"
+#include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "Orvo.h"
 #include "PictureBox.h"
@@ -28,42 +27,7 @@
 
 namespace {
 
-class RecordingDesktop final : public DesktopActions {
-public:
-    bool openUrl(const QUrl& url) override {
-        urls << url;
-        return true;
-    }
-    bool startProgram(const QString& program) override {
-        programs << program;
-        return true;
-    }
-    QList<QUrl> urls;
-    QStringList programs;
-};
-
-// A started menu of `count` movies with videos for the movies listed, and a fake preview.
-struct Menu {
-    explicit Menu(int count = 3, QList<int> videos = {1, 2, 3}, const QString& more = {}) {
-        disc.writeSettings(count, QStringLiteral("Trip"), more);
-        disc.writeMovieTable(TestDisc::movies(count));
-        disc.writeThumbnails(QStringLiteral("Trip"), 1, count);
-        for (int m : videos)
-            disc.writeVideo(QStringLiteral("movie/m%1.mp4").arg(m));
-        state.load(DiscFolder(disc.root(), {}));
-        menu = std::make_unique<MenuController>(state);
-        menu->setPreview(&preview);
-        menu->setDesktop(&desktop);
-        menu->start();
-    }
-    QString video(int m) const { return disc.file(QStringLiteral("movie/m%1.mp4").arg(m)); }
-
-    TestDisc disc;
-    PlayerState state;
-    FakePreview preview;
-    RecordingDesktop desktop;
-    std::unique_ptr<MenuController> menu;
-};
+using Menu = MenuFixture;
 
 } // namespace
 
@@ -72,7 +36,7 @@ TEST(PreviewSpeed, SliderPositionsGiveTheirRates) {
         int position;
         double rate;
     } cases[] = {{-4, 0.2}, {-3, 0.4}, {-1, 0.8}, {0, 1.0}, {1, 1.5}, {2, 2.0}, {4, 3.0}};
-    Menu m;
+    Menu m(3, {1, 2, 3});
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(MenuController::speedRate(c.position), c.rate) << c.position;
         m.menu->speedChanged(c.position);
@@ -86,7 +50,7 @@ TEST(FullScreen, PausesAndStartsAtTheWholeSecondHalvesToEven) {
         int start;
     } cases[] = {{100.2, 100}, {61.5, 62}, {62.5, 62}, {0.4, 0}, {3599.7, 3600}};
     for (const auto& c : cases) {
-        Menu m;
+        Menu m(3, {1, 2, 3});
         QSignalSpy requested(m.menu.get(), &MenuController::fullScreenRequested);
         m.menu->gridClicked(2);
         m.preview.position = c.position;
@@ -176,7 +140,7 @@ TEST(ActionButtons, WebFileOnTheDiscRoot) {
 }
 
 TEST(ActionButtons, OpenFolderOpensTheLoadedVideosFolderAndNothingWithoutOne) {
-    Menu m;
+    Menu m(3, {1, 2, 3});
     m.menu->actionClicked(MenuController::FolderAction);
     EXPECT_TRUE(m.desktop.urls.isEmpty());
     m.menu->gridClicked(2);
