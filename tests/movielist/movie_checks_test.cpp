@@ -1,6 +1,6 @@
-#include "MovieChecks.h"
 #include "FileUtil.h"
 #include "ListFixture.h"
+#include "MovieChecks.h"
 #include "MovieListModel.h"
 #include "TestSupport.h"
 

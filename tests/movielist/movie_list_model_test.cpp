@@ -1,6 +1,6 @@
-#include "MovieListModel.h"
 #include "ListFixture.h"
 #include "MovieList.h"
+#include "MovieListModel.h"
 #include "MovieRow.h"
 #include "TestSupport.h"
 #include "TextCodec.h"

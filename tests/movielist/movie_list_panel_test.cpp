@@ -1,7 +1,7 @@
-#include "MovieListPanel.h"
 #include "ListFixture.h"
 #include "MovieGridView.h"
 #include "MovieListModel.h"
+#include "MovieListPanel.h"
 #include "TestMedia.h"
 #include "TestSupport.h"
 #include "TextCodec.h"

@@ -1,4 +1,3 @@
-#include "SkinTab.h"
 #include "DiscIcon.h"
 #include "EditorApp.h"
 #include "FileUtil.h"
@@ -7,6 +6,7 @@
 #include "ProjectCatalog.h"
 #include "SkinEditor.h"
 #include "SkinFixture.h"
+#include "SkinTab.h"
 #include "TextCodec.h"
 
 #include <QAccessible>
