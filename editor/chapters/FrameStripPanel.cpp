@@ -46,6 +46,9 @@ public:
         setFixedSize(BoxWidth + 2, BoxHeight + 2);
         setAlignment(Qt::AlignCenter);
         setFrameShape(QFrame::Box);
+        // The bands of a wide movie's thumbnail, as on its part pictures.
+        setStyleSheet(QStringLiteral("QLabel { background: #181818; border: 1px solid #606060; }"
+                                     "QLabel:focus { border: 2px solid #4080ff; }"));
         setObjectName(QStringLiteral("thumbnail%1").arg(box));
         setFocusPolicy(Qt::StrongFocus);
         setEntry(QString());
