@@ -115,10 +115,11 @@ void valueLabel(QLabel* label, const QString& what) {
 }
 
 // An action button under the preview: a picture that looks pressed in while the mouse holds it
-// down, with a frame and a shadow along its upper and left edges.
+// down, with a frame and a shadow along its upper and left edges. The Tab key reaches it and
+// Space or Enter presses it.
 class ActionButton final : public PictureBox {
 public:
-    using PictureBox::PictureBox;
+    explicit ActionButton(QWidget* parent) : PictureBox(parent) { setFocusPolicy(Qt::TabFocus); }
     std::function<void(bool down)> onMouse;
 
     bool pressedLook() const { return m_look; }
@@ -140,12 +141,32 @@ protected:
             onMouse(false);
         PictureBox::mouseReleaseEvent(event);
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit clicked();
+            return;
+        }
+        PictureBox::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        PictureBox::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        PictureBox::focusOutEvent(event);
+        update();
+    }
     void paintEvent(QPaintEvent* event) override {
         PictureBox::paintEvent(event);
-        if (!m_look)
-            return;
         QPainter p(this);
         const QRect r = rect().adjusted(0, 0, -1, -1);
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            p.drawRect(r.adjusted(2, 2, -2, -2));
+        }
+        if (!m_look)
+            return;
         p.setPen(QPen(QColor(255, 255, 255, 200), 1));
         p.drawRect(r);
         p.setPen(QPen(QColor(0, 0, 0, 200), 2));

@@ -267,7 +267,9 @@ TEST(PreviewWindow, ButtonsLookPressedWhileHeldAndAct) {
 
     QTest::mouseClick(w.actionButton(MenuWindow::ControlsButton), Qt::LeftButton);
     EXPECT_TRUE(d.player().showControls());
-    QTest::mouseClick(w.actionButton(MenuWindow::ControlsButton), Qt::LeftButton);
+    // From the keyboard too.
+    EXPECT_EQ(w.actionButton(MenuWindow::ControlsButton)->focusPolicy(), Qt::TabFocus);
+    QTest::keyClick(w.actionButton(MenuWindow::ControlsButton), Qt::Key_Space);
     EXPECT_FALSE(d.player().showControls());
 }
 
