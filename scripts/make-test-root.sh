@@ -6,7 +6,7 @@
 set -uo pipefail
 
 root=${BEXEL_TEST_ROOT:-/var/cache/bexel-test-root}
-limit=${BEXEL_TEST_ROOT_TIMEOUT:-900}
+limit=${BEXEL_TEST_ROOT_TIMEOUT:-600}
 
 if [ -x "$root/bin/sh" ] && [ -f "$root/.complete" ]; then
     echo "$root"

@@ -410,7 +410,8 @@ void DiscBuildJob::onLaidOut() {
     m_dialog = nullptr;
     if (!m_build.report().cancelled &&
         !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
-        m_build.noteFailure(QStringLiteral("フォルダを表示できませんでした。"));
+        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。")
+                                .arg(QDir::toNativeSeparators(m_build.input().projectPath)));
     const MessageRequest message = m_build.finalMessage();
     Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
     emit finished();

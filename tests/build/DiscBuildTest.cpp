@@ -425,7 +425,7 @@ TEST(DiscBuildJobTest, AFolderThatCannotBeShownIsSaid) {
     ASSERT_TRUE(finished.wait(10000));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("注意"));
-    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("フォルダを表示できません")));
+    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("」を表示できません")));
 }
 
 // ---- From the command line ------------------------------------------------------------------
