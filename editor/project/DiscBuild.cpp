@@ -261,20 +261,29 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
             m_report.cancelled = true;
             return;
         }
-        const AtomicFile::Result copied = FileUtil::isInside(m_in.projectPath, c.target)
-                                              ? AtomicFile::copy(c.source, c.target)
-                                              : AtomicFile::Result{false, QString()};
-        // The copy's mode: the player must stay a program on the disc.
-        if (copied && !QFile::setPermissions(c.target, QFile::permissions(c.source)))
-            fail(QStringLiteral("「%1」の属性を設定できませんでした。")
-                     .arg(QDir(m_in.projectPath).relativeFilePath(c.target)));
+        // A target that is a link leading out of the disc (or none) is never written.
+        const AtomicFile::Result copied =
+            !c.target.isEmpty() && FileUtil::isInside(m_in.projectPath, c.target)
+                ? AtomicFile::copy(c.source, c.target)
+                : AtomicFile::Result{false, QStringLiteral("ディスクの外")};
         if (!copied)
             fail(QStringLiteral("「%1」をコピーできませんでした（%2）。")
-                     .arg(QDir(m_in.projectPath).relativeFilePath(c.target), copied.error));
+                     .arg(c.target.isEmpty() ? QFileInfo(c.source).fileName()
+                                             : QDir(m_in.projectPath).relativeFilePath(c.target),
+                          copied.error));
         done += c.bytes;
         if (progress)
             progress(done, total);
     }
+}
+
+QString DiscBuild::onDisc(const QString& relative) {
+    const QString path = FileUtil::findNoCase(m_in.projectPath, relative);
+    if (!path.isEmpty() && FileUtil::isInside(m_in.projectPath, path))
+        return path;
+    fail(QStringLiteral("「%1」はディスクの外を指すため、書き込みませんでした。")
+             .arg(FileUtil::toDataPath(relative)));
+    return {};
 }
 
 void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel) {
@@ -288,23 +297,27 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
     const QString skin =
         m_in.tempDir.isEmpty() ? QString() : FileUtil::findNoCase(m_in.tempDir, Disc::skinFolder());
     if (isFolder(skin)) {
-        const QString data = FileUtil::findNoCase(m_in.projectPath, Disc::dataFolder());
-        const qsizetype before = plan.size();
-        planTree(skin, FileUtil::findNoCase(data, Disc::skinFolder()), plan, folders);
-        m_report.done.append(
-            QStringLiteral("スキンをコピーします（%1 ファイル）。").arg(plan.size() - before));
+        const QString target = onDisc(Disc::dataFolder() + QLatin1Char('/') + Disc::skinFolder());
+        if (!target.isEmpty()) {
+            const qsizetype before = plan.size();
+            planTree(skin, target, plan, folders);
+            m_report.done.append(
+                QStringLiteral("スキンをコピーします（%1 ファイル）。").arg(plan.size() - before));
+        }
     }
 
     // The player at the disc root, its preview module beside it where there is one.
     const QString menu = playerFolder(m_in.appDir);
     const QString player = menu + Disc::playerProgram();
     if (FileUtil::FileExists(player)) {
-        plan.append({player, FileUtil::findNoCase(m_in.projectPath, Disc::playerProgram()),
-                     QFileInfo(player).size()});
+        const QString target = onDisc(Disc::playerProgram());
+        if (!target.isEmpty())
+            plan.append({player, target, QFileInfo(player).size()});
         const QString module = menu + Disc::playerModule();
-        if (FileUtil::FileExists(module))
-            plan.append({module, FileUtil::findNoCase(m_in.projectPath, Disc::playerModule()),
-                         QFileInfo(module).size()});
+        const QString moduleTarget =
+            FileUtil::FileExists(module) ? onDisc(Disc::playerModule()) : QString();
+        if (!moduleTarget.isEmpty())
+            plan.append({module, moduleTarget, QFileInfo(module).size()});
         m_report.done.append(
             QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
     } else {
@@ -317,10 +330,15 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
         const qsizetype before = plan.size();
         for (const QString& entry : Disc::runtimeEntries()) {
             const QString from = menu + entry;
-            const QString to = FileUtil::findNoCase(m_in.projectPath, entry);
-            if (isFolder(from))
+            const bool folder = isFolder(from);
+            if (!folder && !FileUtil::FileExists(from))
+                continue;
+            const QString to = onDisc(entry);
+            if (to.isEmpty())
+                continue;
+            if (folder)
                 planTree(from, to, plan, folders);
-            else if (FileUtil::FileExists(from))
+            else
                 plan.append({from, to, QFileInfo(from).size()});
         }
         for (qsizetype i = before; i < plan.size(); ++i)

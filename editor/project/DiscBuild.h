@@ -92,6 +92,9 @@ private:
         qint64 bytes = 0;
     };
 
+    // The entry `relative` ("/" separated) below the disc root in the spelling found there, or
+    // empty (and listed) when it is a link leading out of the disc.
+    QString onDisc(const QString& relative);
     void writeAutorun();
     void makeVideoFolders();
     // Files of the folder `source` (links and special files left out) to copy below `target`.

@@ -361,6 +361,23 @@ TEST(DiscBuildLayout, AFailedCopyIsListed) {
     EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("コピーできません")));
 }
 
+TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("outside/orvo")), "theirs");
+    QFile::link(s.root.file(QStringLiteral("outside/orvo")), s.project() + QStringLiteral("orvo"));
+    QFile::link(s.root.file(QStringLiteral("outside")), s.project() + QStringLiteral("data/Skin"));
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main")), "splash");
+    DiscBuild build(s.input());
+    build.layOut();
+    EXPECT_EQ(readBytes(s.root.file(QStringLiteral("outside/orvo"))), "theirs");
+    EXPECT_FALSE(QFileInfo::exists(s.root.file(QStringLiteral("outside/Main"))));
+    const QString failures = build.report().failures.join(' ');
+    EXPECT_EQ(build.report().failures.size(), 2) << failures.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("「data\\Skin」はディスクの外を指す")))
+        << failures.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("「orvo」はディスクの外を指す")));
+}
+
 TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     Folders s;
     for (int i = 0; i < 5; ++i)
