@@ -26,8 +26,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -43,12 +41,6 @@ extern "C" {
 namespace {
 
 const QStringList Quiet = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
-
-int usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
-}
 
 void say(const QString& line) {
     std::printf("%s\n", line.toLocal8Bit().constData());
@@ -449,9 +441,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir dir;
-    const int cores = usableCores();
+    const int cores = FrameGrabber::usableCores();
     // BENCH_QUICK=1: only our two pages of the 1080p movie, for trying decoder settings
-    // (BENCH_WORKERS, BENCH_DECODER_THREADS).
+    // (BENCH_WORKERS, BENCH_DECODER_THREADS); BENCH_QUICK=2: only our scene scan.
+    if (qEnvironmentVariableIntValue("BENCH_QUICK") == 2) {
+        QElapsedTimer clock;
+        clock.start();
+        QList<SceneDetector::Score> scores;
+        SceneDetector::scan(hd, scores);
+        say(QStringLiteral("scene scan %1 s, %2 frames scored")
+                .arg(clock.nsecsElapsed() / 1e9, 0, 'f', 3)
+                .arg(scores.size()));
+        return 0;
+    }
     if (qEnvironmentVariableIntValue("BENCH_QUICK")) {
         const PageTimes m = ourPage(hd, minutesOf(1200), false, dir.path(), "tempH.bmp");
         const PageTimes s = ourPage(hd, secondsFrom(600), true, dir.path(), "tempS.bmp");

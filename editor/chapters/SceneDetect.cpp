@@ -6,8 +6,12 @@
 #include <QSize>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,35 +67,92 @@ void SceneDetector::start(const QString& file, double duration) {
 bool SceneDetector::scan(const QString& file, QList<Score>& scores,
                          const std::function<bool(double)>& progress) {
     scores.clear();
-    FrameGrabber grabber;
+    FrameGrabber first;
     FrameGrabber::Options options;
     options.fast = true;
-    if (!grabber.open(file, options))
+    if (!first.open(file, options))
         return false;
-    QImage previous;
-    double previousDifference = 0.0;
-    const int pixels = Grid.width() * Grid.height();
-    return grabber.scanLuma(Grid, [&](double seconds, const QImage& grey) {
-        if (progress && !progress(seconds))
-            return false;
-        if (!previous.isNull()) {
-            long sum = 0;
-            for (int y = 0; y < Grid.height(); ++y) {
-                const uchar* a = grey.constScanLine(y);
-                const uchar* b = previous.constScanLine(y);
-                for (int x = 0; x < Grid.width(); ++x)
-                    sum += std::abs(int(a[x]) - int(b[x]));
-            }
-            // As FFmpeg's scene score: the mean difference, less what the frames before
-            // already changed (steady motion), on a scale of 0 to 1.
-            const double difference = double(sum) / pixels;
-            const double change = std::min(difference, std::abs(difference - previousDifference));
-            scores.push_back({seconds, std::clamp(change / 100.0, 0.0, 1.0)});
-            previousDifference = difference;
-        }
-        previous = grey;
-        return true;
-    });
+    const double duration = first.duration();
+    // Parts of the movie side by side, each on a decoder of a few threads: frame threads help
+    // one decoder only so far.
+    const int cores = FrameGrabber::usableCores();
+    const int parts = duration >= 120 ? std::clamp(cores / 4, 1, 8) : 1;
+    options.threads = parts > 1 ? std::max(1, cores / parts) : 0;
+    options.probed = true;
+
+    std::mutex mutex;
+    std::vector<double> reached(static_cast<size_t>(parts), 0.0);
+    std::atomic<bool> stopped{false};
+    std::vector<QList<Score>> found(static_cast<size_t>(parts));
+    std::vector<char> ok(static_cast<size_t>(parts), 0);
+    auto scanPart = [&](int part) {
+        const double start = duration * part / parts;
+        const double end = part + 1 == parts ? 1e18 : duration * (part + 1) / parts;
+        FrameGrabber own;
+        FrameGrabber& grabber = part == 0 ? first : own;
+        if (part > 0 && !own.open(file, options))
+            return;
+        QImage previous;
+        double previousDifference = 0.0;
+        const int pixels = Grid.width() * Grid.height();
+        bool finished = false;
+        // From a second before the part's start, so its first frame has one to differ from.
+        const bool ended = grabber.scanLuma(
+            Grid,
+            [&](double seconds, const QImage& grey) {
+                if (stopped.load())
+                    return false;
+                if (seconds >= end) {
+                    finished = true;
+                    return false;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    reached[size_t(part)] = std::max(0.0, seconds - start);
+                    double total = 0;
+                    for (double r : reached)
+                        total += r;
+                    if (progress && !progress(total)) {
+                        stopped = true;
+                        return false;
+                    }
+                }
+                if (!previous.isNull()) {
+                    long sum = 0;
+                    for (int y = 0; y < Grid.height(); ++y) {
+                        const uchar* a = grey.constScanLine(y);
+                        const uchar* b = previous.constScanLine(y);
+                        for (int x = 0; x < Grid.width(); ++x)
+                            sum += std::abs(int(a[x]) - int(b[x]));
+                    }
+                    // As FFmpeg's scene score: the mean difference, less what the frames before
+                    // already changed (steady motion), on a scale of 0 to 1.
+                    const double difference = double(sum) / pixels;
+                    const double change =
+                        std::min(difference, std::abs(difference - previousDifference));
+                    if (seconds >= start)
+                        found[size_t(part)].push_back(
+                            {seconds, std::clamp(change / 100.0, 0.0, 1.0)});
+                    previousDifference = difference;
+                }
+                previous = grey;
+                return true;
+            },
+            part == 0 ? 0.0 : start - 1.0);
+        ok[size_t(part)] = ended || finished;
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(parts));
+    for (int part = 1; part < parts; ++part)
+        threads.emplace_back(scanPart, part);
+    scanPart(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (stopped.load() || std::find(ok.begin(), ok.end(), 0) != ok.end())
+        return false;
+    for (const QList<Score>& part : found)
+        scores += part;
+    return true;
 }
 
 QList<double> SceneDetector::strongest(const QList<Score>& scores, int count, double minimumGap,

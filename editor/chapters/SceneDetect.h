@@ -29,8 +29,9 @@ public:
     void cancel();
     bool running() const { return m_running.load(); }
 
-    // The scores of a whole scan in one pass, without a thread (for the benchmark and tests).
-    // False when the file cannot be decoded or `cancelled` said so.
+    // The scores of a whole scan, waiting for it (for the benchmark and tests). `progress` gets
+    // the seconds of the movie scanned so far (from any thread, one call at a time) and returns
+    // false to stop. False when the file cannot be decoded or the scan was stopped.
     static bool scan(const QString& file, QList<Score>& scores,
                      const std::function<bool(double seconds)>& progress = {});
     // The strongest changes: scores of at least `threshold`, strongest first, each at least

@@ -6,24 +6,12 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QThread>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
-
-// The cores this process may run on (taskset and cgroups narrow them).
-int usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, QThread::idealThreadCount());
-}
 
 QByteArray toBmp(const QImage& picture) {
     QByteArray bytes;
@@ -65,10 +53,13 @@ struct ThumbnailWorker::Decoders {
 
 ThumbnailWorker::ThumbnailWorker(int workers, int threadsPerDecoder, QObject* parent)
     : QObject(parent) {
-    const int cores = usableCores();
+    const int cores = FrameGrabber::usableCores();
     if (workers <= 0)
         workers = std::min(cores, 16);
-    m_threadsPerDecoder = threadsPerDecoder > 0 ? threadsPerDecoder : std::max(1, cores / workers);
+    // Two threads a decoder even when every core has a worker: the short decodes of a page end
+    // early, and the long ones then finish on two cores each instead of one.
+    const int share = std::max(cores >= 4 ? 2 : 1, cores / workers);
+    m_threadsPerDecoder = threadsPerDecoder > 0 ? threadsPerDecoder : share;
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this, i] { run(i); });
 }

@@ -4,8 +4,11 @@
 
 #include <QFile>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -369,6 +372,14 @@ int FrameGrabber::threads() const {
     return isOpen() ? d->codec->thread_count : 0;
 }
 
+int FrameGrabber::usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
 void FrameGrabber::setCancelCheck(std::function<bool()> cancelled) {
     d->cancelled = std::move(cancelled);
 }
@@ -480,10 +491,11 @@ bool FrameGrabber::grabRange(const QList<double>& times, const QSize& size,
 }
 
 bool FrameGrabber::scanLuma(const QSize& grid,
-                            const std::function<bool(double, const QImage&)>& frame) {
+                            const std::function<bool(double, const QImage&)>& frame, double from) {
     if (!isOpen() || !d->usable() || grid.isEmpty())
         return false;
-    d->rewind();
+    if (from <= 0 || !d->seekTo(d->toPts(from)))
+        d->rewind();
     const Impl::Outcome outcome = d->decode([&](AVFrame* f) {
         const QImage grey = d->toGrey(f, grid);
         return grey.isNull() || frame(d->toSeconds(f->best_effort_timestamp), grey);

@@ -63,11 +63,16 @@ public:
     bool grabRange(const QList<double>& times, const QSize& size,
                    const std::function<void(int index, const QImage& picture)>& found);
 
-    // Decodes the whole movie from the start and hands each frame's time and its brightness as
-    // a small grey picture of `grid` pixels (block means of the luma plane). `frame` returns
-    // false to stop. False when cancelled or stopped before the end.
+    // Decodes the movie from the keyframe at or before `from` to its end and hands each frame's
+    // time and its brightness as a small grey picture of `grid` pixels (block means of the luma
+    // plane). `frame` returns false to stop. False when cancelled or stopped before the end.
     bool scanLuma(const QSize& grid,
-                  const std::function<bool(double seconds, const QImage& grey)>& frame);
+                  const std::function<bool(double seconds, const QImage& grey)>& frame,
+                  double from = 0.0);
+
+    // The cores this process may run on (taskset and cgroups narrow them): how many grabbers
+    // are worth running side by side.
+    static int usableCores();
 
 private:
     struct Impl;
