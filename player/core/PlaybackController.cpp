@@ -81,15 +81,19 @@ void PlaybackController::open(int movie, int startSeconds) {
     m_pointerShown = true;
     drawStrip();
 
-    const QString video = videoFile(m_state.currentMovie);
-    if (m_player && !video.isEmpty()) {
-        m_player->setFileName(video);
-        if (m_state.startPosition > 0)
-            m_player->setCurrentPosition(m_state.startPosition);
-    }
+    playCurrent();
     fillParts();
     m_idleTimer.start();
     emit changed(Everything);
+}
+
+void PlaybackController::playCurrent() {
+    const QString video = videoFile(m_state.currentMovie);
+    if (!m_open || !m_player || video.isEmpty())
+        return;
+    m_player->setFileName(video);
+    if (m_state.startPosition > 0)
+        m_player->setCurrentPosition(m_state.startPosition);
 }
 
 void PlaybackController::back() {

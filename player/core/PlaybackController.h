@@ -99,6 +99,9 @@ public:
     // chosen, keeps the screen saver off when asked to, plays the movie's video from the start
     // position and fills the part panel. Playback-window state 1.
     void open(int movie, int startSeconds);
+    // Gives the player the current movie's video from the start position (open() does, when
+    // the player is set by then).
+    void playCurrent();
     // Back to the menu: the start position becomes the player's position (whole seconds).
     void back();
     // Closes without touching the start position (the program ends). Gives the display mode

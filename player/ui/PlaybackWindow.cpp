@@ -191,6 +191,10 @@ void PlaybackWindow::open(int movie, int startSeconds, const PlaybackOptions& op
     if (screen)
         m_controller.setFallbackScreenSize(screen->size());
     m_controller.setOptions(options);
+    // The video's OpenGL surface makes its render context when it is first shown; a file given
+    // to the player before that would play without a picture. So the window goes on screen
+    // first, and the player is given the movie then.
+    m_controller.setPlayer(nullptr);
     m_controller.open(movie, startSeconds);
     // Over the whole screen also where no window manager acts on the full-screen request.
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
@@ -199,6 +203,11 @@ void PlaybackWindow::open(int movie, int startSeconds, const PlaybackOptions& op
     raise();
     activateWindow();
     setFocus();
+    if (m_video) {
+        m_controller.setPlayer(m_video.get());
+        m_video->setControlsShown(false);
+        m_controller.playCurrent();
+    }
 }
 
 void PlaybackWindow::layOut() {

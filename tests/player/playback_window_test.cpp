@@ -4,8 +4,10 @@
 #include "FakePlayback.h"
 #include "MediaPlaybackVideo.h"
 #include "MediaPlayer.h"
+#include "MediaPreviewEngine.h"
 #include "PictureBox.h"
 #include "PlaybackWindow.h"
+#include "PreviewPort.h"
 #include "TestDisc.h"
 #include "TestMedia.h"
 #include "VideoWidget.h"
@@ -140,6 +142,8 @@ TEST(PlaybackWindow, TheLastMovieEndsAndPlaysAgain) {
     WindowDisc d;
     d.window->open(3, 2);
     EXPECT_EQ(d.window->size(), QSize(1024, 768));
+    // A file the player knows already opens at once: the picture is there all the same.
+    ASSERT_TRUE(d.waitFrames());
     EXPECT_EQ(d.screenSaver.requests, 0);
     QSignalSpy ended(&d.player(), &MediaPlayer::endOfStream);
     ASSERT_TRUE(ended.wait(10000));
@@ -152,4 +156,30 @@ TEST(PlaybackWindow, TheLastMovieEndsAndPlaysAgain) {
         << d.player().currentPosition();
     EXPECT_EQ(d.state.currentMovie, 3);
     EXPECT_EQ(d.state.startPosition, 0);
+}
+
+TEST(PlaybackWindow, ShowsThePictureOfTheMovieTheMenuHasOpen) {
+    // As in the player: the menu's preview has the movie open, paused, when full screen is
+    // asked for, and the playback window's player is made by the same engine.
+    WindowDisc d;
+    QWidget menu;
+    menu.resize(320, 240);
+    std::unique_ptr<PreviewEngine> engine =
+        MediaPreviewEngine::create(&menu, QImage(), PreviewOptions{true});
+    ASSERT_NE(engine, nullptr);
+    engine->videoWidget()->setGeometry(0, 0, 320, 240);
+    menu.show();
+    engine->port()->load(d.disc.file(QStringLiteral("movie/a.mp4")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return engine->mediaPlayer()->openState() == MediaPlayer::Open; }, 10000));
+    engine->port()->pause();
+    menu.hide();
+
+    PlaybackWindow::Options options;
+    options.video = [&](QWidget* parent) { return engine->createPlaybackVideo(parent); };
+    options.useDesktop = false;
+    PlaybackWindow window(d.state, options);
+    window.open(1, 1);
+    auto* video = static_cast<VideoWidget*>(window.video()->widget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return video->framesDrawn() > 2; }, 10000));
 }
