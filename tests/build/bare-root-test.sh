@@ -106,6 +106,11 @@ pid=$(pgrep -f -n '^/mnt/orvo' || true)
 awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sed "s#^$root/#/#" | sort -u >"$out/maps.txt"
 grep -q '^/mnt/orvo_preview.so$' "$out/maps.txt" || fail "the preview module was not loaded: $(cat "$out/player.log")"
 grep -q '^/mnt/lib/libmpv.so' "$out/maps.txt" || fail "libmpv was not loaded from the disc"
+# The thumbnails are JPEG: read through the disc's plugin; the Japanese text through its font.
+grep -q '^/mnt/plugins/imageformats/libqjpeg.so$' "$out/maps.txt" ||
+    fail "the JPEG reader was not loaded from the disc"
+grep -q ' /mnt/fonts/' <(sed "s# $root/# /#" "/proc/$pid/maps") ||
+    fail "the disc's Japanese font was not loaded"
 # glibc's own: its loader, its libraries and its character set converters (gconv).
 base='/gconv/|/(ld-linux[-a-z0-9_]*|libc|libm|libdl|libpthread|librt|libresolv|libutil|libanl|libmvec|libnss_[a-z0-9_]+|libstdc\+\+|libgcc_s)\.so'
 outside=$(grep -v '^/mnt/' "$out/maps.txt" | grep -Ev "$base" || true)
