@@ -1,6 +1,8 @@
 #include "FuzzSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -18,11 +20,16 @@ QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-QString writeTemp(const char* name, const QByteArray& bytes) {
+QString tempFolder() {
     static QTemporaryDir dir;
     if (!dir.isValid())
         fail("temporary folder", __FILE__, __LINE__);
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    return dir.path();
+}
+
+QString writeTemp(const char* name, const QByteArray& bytes) {
+    const QString path = tempFolder() + QLatin1Char('/') + QString::fromUtf8(name);
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         fail("temporary file written", __FILE__, __LINE__);

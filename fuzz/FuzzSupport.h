@@ -15,8 +15,12 @@ namespace FuzzSupport {
 // The bytes as a byte array (deep copy, so the reader never sees the fuzzer's buffer).
 QByteArray bytes(const uint8_t* data, size_t size);
 
-// Writes the bytes to `name` in a private temporary folder and gives its path. The folder
-// lives as long as the process; each call replaces the file.
+// The private temporary folder of the process (no "/" at the end); it lives as long as the
+// process.
+QString tempFolder();
+
+// Writes the bytes to `name` (which may name folders below, made when missing) in the private
+// temporary folder and gives its path; each call replaces the file.
 QString writeTemp(const char* name, const QByteArray& bytes);
 
 // The whole file, or a null array when it cannot be read.
