@@ -4,14 +4,20 @@
 
 #include "Catalogue.h"
 #include "CountedText.h"
+#include "DiscContract.h"
+#include "InfoText.h"
 #include "MovieTable.h"
 #include "PartFile.h"
+#include "SkinFile.h"
 #include "TextCodec.h"
 #include "clsIniFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -195,6 +201,206 @@ void catalogueSeeds(const QTemporaryDir& tmp) {
     put("fuzz_catalogue", "empty.dat", QByteArray());
 }
 
+void skinSeeds() {
+    const QList<SkinRecord> records = {
+        {QStringLiteral("背景"), 0, 0, 640, 480, QStringLiteral("back.jpg"),
+         QString::fromLatin1(SkinFile::PageKind)},
+        {QStringLiteral("Title"), 12, 8, 320, 40, QStringLiteral("title.bmp"),
+         QString::fromLatin1(SkinFile::PictureKind)},
+        {QStringLiteral("ボタン"), -5, 470, 32767, -32768, QStringLiteral("表.gif"),
+         QString::fromLatin1(SkinFile::SpriteKind)},
+        {QString(), 0, 0, 0, 0, QString(), QStringLiteral("other")},
+    };
+    const QByteArray table = SkinFile::encodeTable(records);
+    put("fuzz_skin_file", "writer_table.dat", table);
+    put("fuzz_skin_file", "table_truncated.dat", table.left(table.size() - 3));
+    put("fuzz_skin_file", "table_cut_in_numbers.dat",
+        table.left(SkinFile::encodeTable(records.mid(0, 1)).size() + 9));
+    put("fuzz_skin_file", "table_count_past_end.dat", QByteArray("\x40\x00GRA", 5));
+    put("fuzz_skin_file", "table_bad_cp932.dat",
+        QByteArray("\x03\x00\x81\xFF\x80\x01\x00\x02\x00\x03\x00\x04\x00\x01\x00\xA0\x01\x00\xFD",
+                   19));
+    const QByteArray saves = SkinFile::encodeSaves(
+        {QStringLiteral("夏"), QStringLiteral("Winter 2"), QStringLiteral("表")});
+    put("fuzz_skin_file", "writer_saves.dat", saves);
+    put("fuzz_skin_file", "saves_lf_only.dat", lineEnds(saves, "\n"));
+    put("fuzz_skin_file", "saves_odd_lines.dat", "\r\n\n a \r\r\nlast\r" + cp932("二") + '\x81');
+    put("fuzz_skin_file", "empty.dat", QByteArray());
+}
+
+void infoTextSeeds() {
+    const QByteArray w = InfoText::encode(QStringLiteral("一行目\n\n二行目 ~\\\n"));
+    put("fuzz_info_text", "writer.txt", w);
+    put("fuzz_info_text", "writer_one_line.txt", InfoText::encode(QStringLiteral("説明")));
+    put("fuzz_info_text", "lf_only.txt", lineEnds(w, "\n"));
+    put("fuzz_info_text", "cr_only.txt", lineEnds(w, "\r"));
+    put("fuzz_info_text", "no_final_break.txt", w.chopped(2));
+    put("fuzz_info_text", "line_ends_only.txt", "\r\n\r\r\n\n\r");
+    put("fuzz_info_text", "lone_lead_at_end.txt", cp932("説明") + '\x81');
+    put("fuzz_info_text", "bad_cp932.txt", QByteArray("\x80\xA0\xFD\x81\x0A\xEF\xFC\r\n", 9));
+    put("fuzz_info_text", "empty.txt", QByteArray());
+}
+
+QByteArray image(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture)) {
+        std::fprintf(stderr, "cannot write a %s picture\n", format);
+        std::exit(1);
+    }
+    return bytes;
+}
+
+void le16(QByteArray& out, unsigned v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void le32(QByteArray& out, quint32 v) {
+    le16(out, v & 0xFFFF);
+    le16(out, v >> 16);
+}
+
+// A 4 × 2 BMP of 8 bits a pixel, run-length coded, with a palette of four colours.
+QByteArray rleBmp() {
+    QByteArray pixels("\x04\x01\x00\x00\x02\x02\x02\x03\x00\x00\x00\x01", 12);
+    QByteArray out("BM");
+    le32(out, 14 + 40 + 16 + pixels.size());
+    le32(out, 0);
+    le32(out, 14 + 40 + 16);
+    le32(out, 40);
+    le32(out, 4);
+    le32(out, 2);
+    le16(out, 1);
+    le16(out, 8);
+    le32(out, 1); // RLE8
+    le32(out, pixels.size());
+    le32(out, 2835);
+    le32(out, 2835);
+    le32(out, 4);
+    le32(out, 0);
+    out += QByteArray("\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\x00", 16);
+    return out + pixels;
+}
+
+// A 2 × 2 GIF of four colours (Qt writes no GIF), with a comment before the picture.
+QByteArray gif() {
+    QByteArray out("GIF89a");
+    le16(out, 2);
+    le16(out, 2);
+    out += QByteArray("\x81\x00\x00", 3); // a global table of four colours
+    out += QByteArray("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\xFF\xFF\xFF", 12);
+    out += QByteArray("\x21\xFE\x02hi\x00", 6);
+    out += QByteArray("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00", 10);
+    // Code size 2, three bits a code: clear 0 1 clear 2 3 end, the table never grows a bit.
+    out += QByteArray("\x02\x03\x44\xA8\x15\x00", 6);
+    return out + ';';
+}
+
+void pictureSeeds() {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 32, y * 40, (x * y * 9) % 256));
+    }
+    const QByteArray jpeg = image(picture, "JPEG");
+    put("fuzz_picture", "writer.jpg", jpeg);
+    put("fuzz_picture", "jpeg_without_end.jpg", jpeg.chopped(2));
+    put("fuzz_picture", "jpeg_cut_in_scan.jpg", jpeg.left(jpeg.size() * 3 / 4));
+    put("fuzz_picture", "jpeg_trailing_bytes.jpg", jpeg + "tail");
+    const QByteArray bmp = image(picture, "BMP");
+    put("fuzz_picture", "writer.bmp", bmp);
+    put("fuzz_picture", "bmp_short_pixels.bmp", bmp.chopped(1));
+    put("fuzz_picture", "writer_indexed.bmp",
+        image(picture.convertToFormat(QImage::Format_Indexed8), "BMP"));
+    put("fuzz_picture", "writer_mono.bmp",
+        image(picture.convertToFormat(QImage::Format_Mono), "BMP"));
+    const QByteArray rle = rleBmp();
+    put("fuzz_picture", "rle8.bmp", rle);
+    put("fuzz_picture", "rle8_without_end.bmp", rle.chopped(2));
+    const QByteArray png = image(picture, "PNG");
+    put("fuzz_picture", "writer.png", png);
+    put("fuzz_picture", "png_without_end.png", png.chopped(12));
+    QImage alpha = picture.convertToFormat(QImage::Format_ARGB32);
+    alpha.setPixel(0, 0, qRgba(1, 2, 3, 4));
+    put("fuzz_picture", "writer_alpha.png", image(alpha, "PNG"));
+    const QByteArray g = gif();
+    put("fuzz_picture", "two_by_two.gif", g);
+    put("fuzz_picture", "gif_without_trailer.gif", g.chopped(1));
+    if (QImageWriter::supportedImageFormats().contains("ico")) {
+        const QByteArray ico = image(picture.scaled(16, 16), "ICO");
+        put("fuzz_picture", "writer.ico", ico);
+        put("fuzz_picture", "ico_short.ico", ico.chopped(8));
+    }
+    put("fuzz_picture", "empty.jpg", QByteArray());
+    put("fuzz_picture", "signature_only.jpg", QByteArray("\xFF\xD8\xFF\xD9", 4));
+}
+
+void discSeeds(const QTemporaryDir& tmp) {
+    const QString root = tmp.filePath(QStringLiteral("disc"));
+    QDir().mkpath(root + QStringLiteral("/data"));
+    const DiscFolder folder(root, QString());
+    const QString defDir = QStringLiteral("旅行");
+    Disc::writeTitleKeys(folder, QStringLiteral("夏の旅行"), QStringLiteral("3"), &defDir);
+    Disc::writeUrl(folder, QStringLiteral("http://example.com/"));
+    Disc::writeCodecRow(folder, 0, QStringLiteral("MPEG-2"), QStringLiteral("codec\\mpeg2.exe"));
+    Disc::writeCodecRow(folder, 2, QStringLiteral("Only name"), QString());
+    const QByteArray settings = fileBytes(folder.dataFile(Disc::settingsFile()));
+    put("fuzz_disc_contract", "writer_movie.ini", settings);
+    put("fuzz_disc_contract", "movie_lf_only.ini", lineEnds(settings, "\n"));
+    put("fuzz_disc_contract", "movie_truncated.ini", settings.left(settings.size() / 2));
+    put("fuzz_disc_contract", "movie_odd_counts.ini",
+        "[Title]\r\nFileNum=999\r\n[title]\r\nFileNum=-1\r\nDefDir=\r\n[Codec]\r\nCodec1=x\r\n"
+        "CodecPath1=" +
+            QByteArray(300, 'p') + "\r\n");
+    QByteArray le("\xFF\xFE", 2);
+    for (QChar c : TextCodec::fromCp932(settings)) {
+        le += static_cast<char>(c.unicode() & 0xFF);
+        le += static_cast<char>(c.unicode() >> 8);
+    }
+    put("fuzz_disc_contract", "movie_utf16le.ini", le);
+
+    Disc::writeAutorunOpen(folder);
+    Disc::writeIcon(folder, QStringLiteral("data\\Skin\\disc.ico"));
+    Disc::writeShellRow(folder, 0, QStringLiteral("メニュー"), QStringLiteral("Orvo.exe"));
+    Disc::writeShellRow(folder, 1, QStringLiteral("Sub menu"), QStringLiteral("Orvo.exe sub"));
+    put("fuzz_disc_contract", "writer_autorun.inf",
+        fileBytes(folder.programFile(Disc::autorunFile())));
+
+    Disc::writeSourceName(root, 1, QStringLiteral("旅行 1.avi"));
+    Disc::writeSourceName(root, 2, QStringLiteral("clip.mpg"));
+    put("fuzz_disc_contract", "writer_file.ini",
+        fileBytes(root + QLatin1Char('/') + Disc::sourceNamesFile()));
+
+    Disc::writeExactSources(
+        root, {QStringLiteral("/videos/旅行 1.avi"), QString(), QStringLiteral("C:\\clip\r.mpg")});
+    const QByteArray sources = fileBytes(root + QLatin1Char('/') + Disc::exactSourcesFile());
+    put("fuzz_disc_contract", "writer_sources.txt", sources);
+    put("fuzz_disc_contract", "sources_no_final_break.txt", sources.chopped(1));
+    put("fuzz_disc_contract", "sources_bad_utf8.txt",
+        QByteArray("a\xC3\n\xED\xA0\x80\r\n\n\0x", 11));
+    put("fuzz_disc_contract", "empty.txt", QByteArray());
+}
+
+// Names as a disc's files give them, for the fixed tree of the target.
+void pathSeeds() {
+    const char* const names[] = {
+        "data\\movie.ini",      "DATA/Skin/main",      "data\\out\\s1.jpg",
+        "..\\disc2\\x.jpg",     "data/rel/x.jpg",      "data/up/DATA/movie.ini",
+        "data\\dangling\\x",    "data/loop/x",         "C:\\data\\movie.ini",
+        "\\\\server\\share",    "data/pic.jpg",        "data/inner/../INNER/main",
+        ".\\data\\.\\skin\\..", "data\\none\\new.jpg", "",
+    };
+    int n = 0;
+    for (const char* name : names)
+        put("fuzz_find_no_case", QByteArray("name_" + QByteArray::number(++n)).constData(), name);
+    put("fuzz_find_no_case", "utf8_non_ascii", "data/表示/ünï.JPG");
+    put("fuzz_find_no_case", "cp932_non_ascii", cp932("DATA\\表示\\Ünï.jpg"));
+    put("fuzz_find_no_case", "nul_inside", QByteArray("DATA/out\0x/s1.jpg", 17));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,5 +418,10 @@ int main(int argc, char** argv) {
     countedSeeds();
     codecSeeds();
     catalogueSeeds(tmp);
+    skinSeeds();
+    infoTextSeeds();
+    pictureSeeds();
+    discSeeds(tmp);
+    pathSeeds();
     return 0;
 }
