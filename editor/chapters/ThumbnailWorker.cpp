@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -49,7 +50,28 @@ struct ThumbnailWorker::Decoders {
     FrameGrabber narrow; // one thread or a few: sixteen of them decode a page side by side
     FrameGrabber wide;   // all the cores on one forward decode
     bool wideTried = false;
+    bool failed = false; // the movie cannot be opened: not tried again
+
+    bool openNarrow(int threads) {
+        FrameGrabber::Options options;
+        options.threads = threads;
+        failed = !narrow.open(path, options);
+        return !failed;
+    }
+    void closeAll() {
+        narrow.close();
+        wide.close();
+        wideTried = false;
+    }
 };
+
+namespace {
+
+// Decoders of a movie nobody pages through are closed after a while: they hold large
+// pictures. Opening them again takes a few milliseconds.
+constexpr auto IdleClose = std::chrono::seconds(20);
+
+} // namespace
 
 ThumbnailWorker::ThumbnailWorker(int workers, int threadsPerDecoder, QObject* parent)
     : QObject(parent) {
@@ -107,8 +129,12 @@ quint64 ThumbnailWorker::requestPage(const Page& page) {
         generation = ++m_generation;
         work->generation = generation;
         m_jobs.clear();
-        for (int i = 0; i < int(count); ++i)
-            m_jobs.push_back({work, Job::Placeholder, i, {}});
+        // The stand-ins of close times mostly share their keyframes: one job makes them all.
+        if (page.forward && count > 0)
+            m_jobs.push_back({work, Job::Placeholder, -1, {}});
+        else
+            for (int i = 0; i < int(count); ++i)
+                m_jobs.push_back({work, Job::Placeholder, i, {}});
         if (page.forward && count > 0)
             m_jobs.push_back({work, Job::Forward, 0, {}});
         else
@@ -164,11 +190,16 @@ void ThumbnailWorker::run(int worker) {
         bool mustOpen = false;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] {
+            const bool woken = m_wake.wait_for(lock, IdleClose, [&] {
                 return m_stopping || decoders.serial != m_movieSerial || !m_jobs.empty();
             });
             if (m_stopping)
                 return;
+            if (!woken) {
+                lock.unlock();
+                decoders.closeAll();
+                continue;
+            }
             if (decoders.serial != m_movieSerial) {
                 mustOpen = true;
                 reopen = m_movie;
@@ -179,14 +210,11 @@ void ThumbnailWorker::run(int worker) {
         }
         if (mustOpen) {
             decoders.path = reopen;
-            decoders.narrow.close();
-            decoders.wide.close();
-            decoders.wideTried = false;
+            decoders.closeAll();
+            decoders.failed = false;
             if (reopen.isEmpty())
                 continue;
-            FrameGrabber::Options options;
-            options.threads = m_threadsPerDecoder;
-            const bool opened = decoders.narrow.open(reopen, options);
+            const bool opened = decoders.openNarrow(m_threadsPerDecoder);
             if (worker == 0)
                 emit movieOpened(reopen,
                                  opened ? QSize(decoders.narrow.width(), decoders.narrow.height())
@@ -208,9 +236,13 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
         write(job);
         return;
     }
-    if (job.kind == Job::Forward && !decoders.wideTried) {
+    if (!decoders.narrow.isOpen() && !decoders.failed && !decoders.path.isEmpty())
+        decoders.openNarrow(m_threadsPerDecoder);
+    if (job.kind == Job::Forward && !decoders.wideTried && decoders.narrow.isOpen()) {
         decoders.wideTried = true;
-        decoders.wide.open(decoders.path, FrameGrabber::Options());
+        FrameGrabber::Options options;
+        options.probed = true; // the narrow decoder's opening probed it
+        decoders.wide.open(decoders.path, options);
     }
     FrameGrabber& grabber = job.kind == Job::Forward ? decoders.wide : decoders.narrow;
     grabber.setCancelCheck(cancelled);
@@ -225,6 +257,20 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
     case Job::Placeholder: {
         if (!grabber.isOpen())
             return;
+        if (job.index < 0) {
+            double lastKeyframe = -1;
+            QImage last;
+            for (int i = 0; i < int(times.size()) && !cancelled(); ++i) {
+                const double keyframe = grabber.keyframeTime(times[i]);
+                if (last.isNull() || keyframe < 0 || keyframe != lastKeyframe)
+                    last = grabber.grabKeyframe(times[i], size);
+                lastKeyframe = keyframe;
+                std::lock_guard lock(page.mutex);
+                if (!last.isNull() && !page.done[size_t(i)] && !cancelled())
+                    emit thumbnailReady(generation, i, last, false);
+            }
+            return;
+        }
         const double t = times[job.index];
         double shownAt = -1;
         const QImage picture = grabber.grabKeyframe(t, size, &shownAt);

@@ -446,6 +446,15 @@ QImage FrameGrabber::grabKeyframe(double seconds, const QSize& size, double* sho
     return d->toImage(d->kept.get(), size);
 }
 
+double FrameGrabber::keyframeTime(double seconds) const {
+    if (!isOpen())
+        return -1;
+    AVStream* video = d->format->streams[d->stream];
+    const int entry = av_index_search_timestamp(video, d->toPts(seconds), AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* found = entry >= 0 ? avformat_index_get_entry(video, entry) : nullptr;
+    return found ? d->toSeconds(found->timestamp) : -1;
+}
+
 bool FrameGrabber::grabRange(const QList<double>& times, const QSize& size,
                              const std::function<void(int, const QImage&)>& found) {
     if (!isOpen() || !d->usable())

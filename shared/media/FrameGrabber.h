@@ -57,6 +57,10 @@ public:
     // there. `shownAt` receives its time.
     QImage grabKeyframe(double seconds, const QSize& size = {}, double* shownAt = nullptr);
 
+    // The time of the keyframe at or before `seconds` by the file's index, without decoding;
+    // -1 when the file has no index to tell.
+    double keyframeTime(double seconds) const;
+
     // One forward decode for times in ascending order: `found(i, picture)` is called with the
     // frame shown at times[i], in order, as the decode passes it (past the end: the last
     // frame). False when cancelled or nothing could be decoded.
