@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         return DiscBuild::runCommand(QCoreApplication::arguments().mid(2));
     }
     AppStart::ensureRuntimeDir();
+    AppStart::preferEglOnX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexel"));
     AppStart::loadQtTranslations(app);

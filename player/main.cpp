@@ -4,10 +4,12 @@
 #include "Display.h"
 #include "Orvo.h"
 #include "QuitOnSignal.h"
+#include "StartFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
@@ -52,6 +54,7 @@ void loadRuntimeFonts() {
 
 int main(int argc, char** argv) {
     AppStart::ensureRuntimeDir();
+    AppStart::preferEglOnX11();
     QApplication app(argc, argv);
     // Asked to stop, the player ends as after closing its window; ending on an error, it still
     // gives the display back the mode it had.
@@ -62,9 +65,19 @@ int main(int argc, char** argv) {
     });
     AppStart::loadQtTranslations(app);
     loadRuntimeFonts();
-    // The whole command line names a subfolder of the data folder.
-    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    Orvo orvo(QCoreApplication::applicationDirPath(), commandLine, makeDesktopScreenSaverProbe());
+    StartFolder start = findStartFolder(QCoreApplication::applicationDirPath(),
+                                        QCoreApplication::arguments().mid(1));
+    if (!start.hasData && start.commandLine.isEmpty()) {
+        // Started from the desktop's menu, not from a disc: ask which disc folder to play.
+        const QString chosen = QFileDialog::getExistingDirectory(
+            nullptr, QStringLiteral("再生するディスクのフォルダを選んでください"));
+        if (chosen.isEmpty())
+            return 0;
+        start = findStartFolder(QCoreApplication::applicationDirPath(), {chosen});
+        if (!start.hasData)
+            start = {chosen, QString(), false};
+    }
+    Orvo orvo(start.discFolder, start.commandLine, makeDesktopScreenSaverProbe());
     orvo.start();
     if (qEnvironmentVariableIsSet("ORVO_QUIT_WHEN_SHOWN") && orvo.menu())
         orvo.menu()->installEventFilter(new QuitWhenPainted(&app));

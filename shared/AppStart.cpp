@@ -1,5 +1,7 @@
 #include "AppStart.h"
 
+#include "DiscContract.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,8 +16,8 @@ namespace AppStart {
 
 bool loadQtTranslations(QCoreApplication& app) {
     // A runtime folder beside the program (a disc built with its runtime) comes first.
-    const QStringList folders{QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/translations"),
+    const QStringList folders{QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                  Disc::runtimeTranslations(),
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     auto* translator = new QTranslator(&app);
     for (const QString& folder : folders) {
@@ -43,6 +45,11 @@ void ensureRuntimeDir() {
     if ((st.st_mode & 0777) != 0700 && chmod(dir.constData(), 0700) != 0)
         return;
     qputenv("XDG_RUNTIME_DIR", dir);
+}
+
+void preferEglOnX11() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
 }
 
 } // namespace AppStart

@@ -14,4 +14,9 @@ bool loadQtTranslations(QCoreApplication& app);
 // Qt neither warns at every start nor uses a folder others could reach.
 void ensureRuntimeDir();
 
+// Before the application object exists: on X11, OpenGL goes through EGL unless the user chose
+// otherwise. Qt's GLX path ends the program where no GL driver is installed (a bare system
+// running a disc), while EGL then merely fails and video is drawn by the software renderer.
+void preferEglOnX11();
+
 } // namespace AppStart

@@ -111,11 +111,14 @@ QString playerFolder() {
     return QStringLiteral("Menu");
 }
 QStringList runtimeEntries() {
-    return {QStringLiteral("lib"), QStringLiteral("plugins"), runtimeFonts(),
-            QStringLiteral("translations"), QStringLiteral("qt.conf")};
+    return {QStringLiteral("lib"), QStringLiteral("plugins"), runtimeFonts(), runtimeTranslations(),
+            QStringLiteral("qt.conf")};
 }
 QString runtimeFonts() {
     return QStringLiteral("fonts");
+}
+QString runtimeTranslations() {
+    return QStringLiteral("translations");
 }
 
 int MenuSettings::movieCount() const {

@@ -42,8 +42,9 @@ QString changedNamesFile(); // "変更.txt" at the disc root: the names the user
 QString playerFolder();
 // The player's runtime beside it: its libraries, Qt plugins, fonts, Qt's Japanese texts and
 // the qt.conf that points Qt at them. A player without them uses the system's libraries.
-QStringList runtimeEntries(); // "lib", "plugins", "fonts", "translations", "qt.conf"
-QString runtimeFonts();       // "fonts": the player loads every font in it
+QStringList runtimeEntries();  // "lib", "plugins", "fonts", "translations", "qt.conf"
+QString runtimeFonts();        // "fonts": the player loads every font in it
+QString runtimeTranslations(); // "translations": Qt's Japanese texts
 
 // ---- Movie.ini and autorun.inf --------------------------------------------------------------
 
