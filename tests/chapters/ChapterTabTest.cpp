@@ -244,8 +244,9 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
 
     // A press on the bar seeks the preview to that share of the movie.
     SeekBar* bar = tab.seekBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
-    const double half = preview->duration() * (bar->width() / 2) / bar->width();
+    const int middle = bar->width() / 2; // the pixel clicked
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() / 2));
+    const double half = preview->duration() * middle / bar->width();
     EXPECT_NEAR(preview->currentPosition(), half, 1e-6);
     tab.updatePosition();
     EXPECT_EQ(tab.positionField()->text(), QString::number(half, 'f', 2));
