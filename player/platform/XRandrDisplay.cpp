@@ -8,6 +8,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -243,8 +244,8 @@ int XRandrDisplay::change(const DisplayMode& mode) {
                                        std::max(1, DisplayHeight(m_display, screen));
             auto setSize = [&](int sw, int sh) {
                 XRRSetScreenSize(m_display, root, sw, sh,
-                                 std::max(1, static_cast<int>(sw * mmPerPixelX + 0.5)),
-                                 std::max(1, static_cast<int>(sh * mmPerPixelY + 0.5)));
+                                 std::max(1, static_cast<int>(std::lround(sw * mmPerPixelX))),
+                                 std::max(1, static_cast<int>(std::lround(sh * mmPerPixelY))));
             };
             const int grownW = std::max(needW, static_cast<int>(curW));
             const int grownH = std::max(needH, static_cast<int>(curH));

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-struct _XDisplay;
+// Xlib's own name for its connection, so that this header need not include Xlib.
+struct _XDisplay; // NOLINT(bugprone-reserved-identifier)
 
 // Display modes of an X server's primary output through XRandR. Modes are those of the
 // output, in the server's order, all at the screen's bits per pixel (X switches sizes, not

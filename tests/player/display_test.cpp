@@ -51,7 +51,7 @@ TEST(Display, ScreenIsKnownWithoutModes) {
 TEST(Display, StopsListingAtTheTableSize) {
     FakeDisplayState s;
     for (int i = 0; i < 1500; ++i)
-        s.modes.push_back(FakeDisplay::mode(640 + i, 480, 32, quint64(i + 1)));
+        s.modes.push_back(FakeDisplay::mode(640 + i, 480, 32, quint64(i) + 1));
     s.screen = s.modes[0];
     Display d(std::make_unique<FakeDisplay>(s));
     EXPECT_EQ(d.GetDisplayModeNumber(), Display::MaxModes);
