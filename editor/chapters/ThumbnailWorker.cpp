@@ -212,7 +212,9 @@ void ThumbnailWorker::run(int worker) {
             decoders.path = reopen;
             decoders.closeAll();
             decoders.failed = false;
-            if (reopen.isEmpty())
+            // One worker opens the movie at once and tells what it is; the others when they
+            // have work, so a page that needs one decoder does not wait for fifteen.
+            if (reopen.isEmpty() || worker != 0)
                 continue;
             const bool opened = decoders.openNarrow(m_threadsPerDecoder);
             if (worker == 0)

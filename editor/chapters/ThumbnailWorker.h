@@ -35,8 +35,8 @@ public:
     explicit ThumbnailWorker(int workers = 0, int threadsPerDecoder = 0, QObject* parent = nullptr);
     ~ThumbnailWorker() override;
 
-    // The movie later pages are made of (empty: none). Cancels the page in progress; the
-    // workers open the file at once, in the background.
+    // The movie later pages are made of (empty: none). Cancels the page in progress; a worker
+    // opens the file at once, in the background, the others when they have work.
     void setMovie(const QString& file);
     QString movie() const;
 
