@@ -3,7 +3,39 @@
 #include "MediaPlayer.h"
 #include "VideoWidget.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
 #include <clocale>
+#include <cstring>
+
+namespace {
+
+// OpenGL drawn by the processor (Mesa's llvmpipe and softpipe, where no graphics card
+// serves): mpv's own software renderer draws a full-screen frame in a quarter of the time.
+bool openGLInSoftware() {
+    static const bool software = [] {
+        QOpenGLContext context;
+        if (!context.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!context.makeCurrent(&surface))
+            return false;
+        const auto* renderer =
+            reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const bool cpu =
+            renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                         std::strstr(renderer, "Software Rasterizer"));
+        context.doneCurrent();
+        return cpu;
+    }();
+    return software;
+}
+
+} // namespace
 
 std::unique_ptr<PlaybackVideo> MediaPlaybackVideo::create(QWidget* parent, bool nullAudio) {
     // libmpv refuses to start under a numeric locale other than C.
@@ -16,7 +48,8 @@ std::unique_ptr<PlaybackVideo> MediaPlaybackVideo::create(QWidget* parent, bool 
         return nullptr;
     std::unique_ptr<MediaPlaybackVideo> video(new MediaPlaybackVideo);
     video->m_player = std::move(player);
-    video->m_video = new VideoWidget(parent);
+    video->m_video = new VideoWidget(parent, openGLInSoftware() ? VideoWidget::Renderer::Software
+                                                                : VideoWidget::Renderer::Auto);
     video->m_video->setPlayer(video->m_player.get());
     MediaPlaybackVideo* self = video.get();
     MediaPlayer* p = self->m_player.get();
