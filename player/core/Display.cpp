@@ -33,15 +33,16 @@ qint16 Display::GetDisplayMode() {
     qint16 i = 0;
     if (m_backend) {
         // Where the platform names the screen's mode, that mode is the initial one; else the
-        // last enumerated record of the screen's size and depth wins.
-        const quint64 screenMode = m_backend->current().id;
+        // last enumerated record of the screen's size and depth wins. The screen is asked
+        // once: the platform may answer each question with a round trip.
+        const DisplayMode screen = m_backend->current();
         bool exact = false;
         DisplayMode mode;
         while (i < MaxModes && m_backend->mode(i, mode)) {
             m_modes.push_back(mode);
-            if (!exact && matchesScreen(mode)) {
+            if (!exact && sameSize(mode, screen)) {
                 m_initial = mode;
-                exact = screenMode != 0 && mode.id == screenMode;
+                exact = screen.id != 0 && mode.id == screen.id;
             }
             ++i;
             mode = DisplayMode{};
@@ -49,7 +50,7 @@ qint16 Display::GetDisplayMode() {
         // A screen that matches none of the listed modes (several monitors side by side, a
         // size set by hand) is still given back as it was: the platform knows its state.
         if (m_initial.empty())
-            m_initial = m_backend->current();
+            m_initial = screen;
     }
     m_count = i;
     return m_count;
@@ -76,11 +77,15 @@ qint16 Display::GetBit(qint16 i) const {
 }
 
 bool Display::sameMode(const DisplayMode& a, const DisplayMode& b) {
-    return a.width == b.width && a.height == b.height && a.bits == b.bits && a.id == b.id;
+    return sameSize(a, b) && a.id == b.id;
+}
+
+bool Display::sameSize(const DisplayMode& a, const DisplayMode& b) {
+    return a.width == b.width && a.height == b.height && a.bits == b.bits;
 }
 
 bool Display::matchesScreen(const DisplayMode& mode) const {
-    return mode.width == GetWidth(-1) && mode.height == GetHeight(-1) && mode.bits == GetBit(-1);
+    return m_backend && sameSize(mode, m_backend->current());
 }
 
 int Display::changeTo(const DisplayMode& mode) {

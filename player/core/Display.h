@@ -46,6 +46,7 @@ public:
 
 private:
     qint16 field(qint16 i, int DisplayMode::*member) const;
+    static bool sameSize(const DisplayMode& a, const DisplayMode& b); // and depth
     static bool sameMode(const DisplayMode& a, const DisplayMode& b);
     bool matchesScreen(const DisplayMode& mode) const;
     int changeTo(const DisplayMode& mode);
