@@ -1,8 +1,9 @@
 // Times the frame strip against the tools people use for thumbnails, on the same pages:
 // - a minutes page (16 frames a minute apart, each the exact frame) of a 20-minute 1080p H.264
 //   movie with a keyframe every 250 frames: ours against 16 runs of `ffmpeg -ss T -i F
-//   -frames:v 1`, 16 runs of ffmpegthumbnailer and the floor (every frame from each keyframe to
-//   its time decoded once, no scaling, no files, on the same cores);
+//   -frames:v 1`, 16 runs of ffmpegthumbnailer and the floor (every keyframe-to-frame decode
+//   the page needs, side by side on the same cores, a thread each, so bounded by the longest
+//   one; no scaling, no files), and beside it the longest decode alone on all the cores;
 // - a seconds page (16 seconds of one minute): ours against 16 command-line runs and one pass of
 //   ffmpeg's fps=1 filter;
 // - how long the page of stand-ins takes to be complete;
@@ -258,13 +259,37 @@ struct RawDecoder {
     }
 };
 
-double floorPage(const QString& movie, const QList<double>& times, int cores, int* longest) {
+// Decodes to each time one after another on one decoder of `threads` threads.
+double decodeSequentially(const QString& movie, const QList<double>& times, int threads) {
+    RawDecoder decoder;
+    if (!decoder.open(movie, threads))
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (double t : times)
+        decoder.decodeTo(t);
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// The floor of a minutes page, two ways: every keyframe-to-frame decode of the page once, one
+// thread a decoder, spread over the cores (`page`); and the longest of them alone on a decoder
+// with a thread for every core (`longestAlone`), which no page of exact frames can beat
+// without skipping frames.
+struct Floor {
+    double page = 0;
+    double longestAlone = 0;
+    int longest = 0; // frames
+};
+
+Floor floorPage(const QString& movie, const QList<double>& times, int cores) {
+    Floor floor;
+    int* longest = &floor.longest;
     const int workers = std::min<int>(cores, int(times.size()));
     std::vector<std::unique_ptr<RawDecoder>> decoders;
     for (int i = 0; i < workers; ++i) {
         decoders.push_back(std::make_unique<RawDecoder>());
         if (!decoders.back()->open(movie))
-            return 0;
+            return floor;
     }
     // Longest decodes first, as the strip orders them.
     std::vector<std::pair<int, double>> work;
@@ -284,19 +309,9 @@ double floorPage(const QString& movie, const QList<double>& times, int cores, in
         });
     for (std::thread& t : threads)
         t.join();
-    return clock.nsecsElapsed() / 1e9;
-}
-
-// Decodes to each time one after another on one decoder of `threads` threads.
-double decodeSequentially(const QString& movie, const QList<double>& times, int threads) {
-    RawDecoder decoder;
-    if (!decoder.open(movie, threads))
-        return 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (double t : times)
-        decoder.decodeTo(t);
-    return clock.nsecsElapsed() / 1e9;
+    floor.page = clock.nsecsElapsed() / 1e9;
+    floor.longestAlone = decodeSequentially(movie, {work.front().second}, cores);
+    return floor;
 }
 
 QList<double> minutesOf(double duration) {
@@ -367,8 +382,8 @@ Figures benchMovie(const QString& movie, const QSize& thumb, const QString& labe
     f.cli = cliPage(movie, minutes, thumb, dir);
     const double minutesDifference = largestDifference(dir, "tempH.bmp", int(minutes.size()));
     f.thumbnailer = thumbnailerPage(movie, minutes, dir);
-    int longest = 0;
-    f.floor = floorPage(movie, minutes, cores, &longest);
+    const Floor floor = floorPage(movie, minutes, cores);
+    f.floor = floor.page;
     say(QStringLiteral("  minutes page, %1 exact frames:").arg(minutes.size()));
     say(QStringLiteral("    ours                                %1 s%2 (stand-ins complete "
                        "after %3 s)")
@@ -385,11 +400,14 @@ Figures benchMovie(const QString& movie, const QSize& thumb, const QString& labe
             .arg(minutes.size())
             .arg(f.thumbnailer, 7, 'f', 3)
             .arg(ratio(f.thumbnailer, f.minutes)));
-    say(QStringLiteral("    floor (keyframe-to-frame decodes)   %1 s   ours %2x it; longest "
-                       "decode %3 frames")
-            .arg(f.floor, 7, 'f', 3)
-            .arg(ratio(f.minutes, f.floor))
-            .arg(longest));
+    say(QStringLiteral("    floor: the %1 decodes, a thread each %2 s   ours %3x it")
+            .arg(minutes.size())
+            .arg(floor.page, 7, 'f', 3)
+            .arg(ratio(f.minutes, floor.page)));
+    say(QStringLiteral("    floor: longest decode (%1 frames) on all cores %2 s   ours %3x it")
+            .arg(floor.longest)
+            .arg(floor.longestAlone, 0, 'f', 3)
+            .arg(ratio(f.minutes, floor.longestAlone)));
 
     const double start = std::floor(probe.duration() / 120) * 60; // a minute in the middle
     const QList<double> seconds = secondsFrom(start);
