@@ -68,8 +68,10 @@ QStringList decodeSaves(const QByteArray& data) {
     for (QByteArray line : data.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!line.isEmpty())
-            out.append(TextCodec::fromCp932(line));
+        // A line of a lone lead byte reads as no text: no name either.
+        const QString name = TextCodec::fromCp932(line);
+        if (!name.isEmpty())
+            out.append(name);
     }
     return out;
 }
