@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     state.load(DiscFolder(root, QString()));
     PlaybackWindow::Options options;
     options.video = [](QWidget* parent) { return MediaPlaybackVideo::create(parent, true); };
-    options.useDesktop = false; // the display and the screen saver stay as they are
+    // The desktop's display modes are listed as on a click; no mode is chosen and the screen
+    // saver is left alone, so the display stays as it is.
 
     // Warm-up: the first run pays for the libraries' first use, as the menu's preview has
     // done before the user can click.
