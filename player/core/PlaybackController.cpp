@@ -332,6 +332,10 @@ void PlaybackController::wheel(int amount, bool shift) {
                 continue;
             int p = roundToWholeSeconds(m_player->currentPosition());
             const int m = roundToWholeSeconds(m_player->duration());
+            // While the file is still being opened its length is not known: forward would
+            // read as past the end.
+            if (towardsUser && m <= 0)
+                continue;
             p = towardsUser ? std::min(p + WheelSeconds, m) : std::max(p - WheelSeconds, 0);
             m_player->setCurrentPosition(p);
         }

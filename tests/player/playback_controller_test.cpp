@@ -219,6 +219,7 @@ TEST(Playback, TheWheelSeeksAndWithShiftSetsTheVolume) {
         bool shift;
         double positionAfter;
         int volumeAfter;
+        double length = 12; // of the video; 0 while it is being opened
     };
     const Case cases[] = {
         {10, 0, {-120}, false, 12, 0}, // clamped to the 12 s of the video
@@ -232,11 +233,12 @@ TEST(Playback, TheWheelSeeksAndWithShiftSetsTheVolume) {
         {8, -10000, {-120}, true, 8, -10000},
         {8, -200, {120}, true, 8, 0},
         {8, -1000, {120}, true, 8, -600},
+        {3, 0, {-120}, false, 3, 0, 0},
     };
     for (const Case& c : cases) {
         PlaybackDisc d(1);
         PC& pc = d.open(1);
-        d.player.length = 12;
+        d.player.length = c.length;
         d.player.position = c.position;
         d.player.vol = c.volume;
         for (int turn : c.turns)
