@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The binary record files hold texts as an unsigned 16-bit little-endian byte count followed
@@ -26,6 +27,21 @@ public:
     bool readSingle(float& value);
     bool readInt16(qint16& value);
     bool atEnd() const { return m_pos >= m_data.size(); }
+
+    // Records back to back from the current position: `readOne(reader, record)` reads the
+    // fields of one. Reading ends after `most` records, at the end of the data, or at a record
+    // cut short, which is dropped: the result holds the complete records.
+    template <typename Record, typename ReadOne>
+    QList<Record> readRecords(qsizetype most, ReadOne readOne) {
+        QList<Record> out;
+        while (out.size() < most && !atEnd()) {
+            Record r;
+            if (!readOne(*this, r))
+                break;
+            out.append(r);
+        }
+        return out;
+    }
     bool failed() const { return m_failed; }
     qsizetype position() const { return m_pos; }
 

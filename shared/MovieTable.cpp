@@ -30,17 +30,12 @@ QByteArray encode(const QList<MovieRecord>& records) {
 }
 
 QList<MovieRecord> decode(const QByteArray& data, int count) {
-    QList<MovieRecord> out;
     CountedTextReader rd(data);
-    for (int i = 0; i < count; ++i) {
-        MovieRecord r;
-        if (!rd.readText(r.title) || !rd.readSingle(r.time) || !rd.readText(r.size) ||
-            !rd.readText(r.spare1) || !rd.readText(r.spare2) || !rd.readText(r.discPath) ||
-            !rd.readText(r.source))
-            break;
-        out.append(r);
-    }
-    return out;
+    return rd.readRecords<MovieRecord>(count, [](CountedTextReader& in, MovieRecord& r) {
+        return in.readText(r.title) && in.readSingle(r.time) && in.readText(r.size) &&
+               in.readText(r.spare1) && in.readText(r.spare2) && in.readText(r.discPath) &&
+               in.readText(r.source);
+    });
 }
 
 QList<MovieRecord> readFile(const QString& path, int count) {

@@ -22,15 +22,10 @@ QByteArray encode(const QList<PartRecord>& parts) {
 }
 
 QList<PartRecord> decode(const QByteArray& data) {
-    QList<PartRecord> out;
     CountedTextReader rd(data);
-    for (int i = 0; i < PartCount; ++i) {
-        PartRecord p;
-        if (!rd.readText(p.title) || !rd.readSingle(p.time) || !rd.readText(p.picture))
-            break;
-        out.append(p);
-    }
-    return out;
+    return rd.readRecords<PartRecord>(PartCount, [](CountedTextReader& in, PartRecord& p) {
+        return in.readText(p.title) && in.readSingle(p.time) && in.readText(p.picture);
+    });
 }
 
 QList<PartRecord> readFile(const QString& path) {

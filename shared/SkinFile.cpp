@@ -35,17 +35,12 @@ QByteArray encodeTable(const QList<SkinRecord>& records) {
 }
 
 QList<SkinRecord> decodeTable(const QByteArray& data) {
-    QList<SkinRecord> out;
     CountedTextReader rd(data);
-    while (!rd.atEnd()) {
-        SkinRecord r;
-        if (!rd.readText(r.name) || !rd.readInt16(r.x) || !rd.readInt16(r.y) ||
-            !rd.readInt16(r.width) || !rd.readInt16(r.height) || !rd.readText(r.file) ||
-            !rd.readText(r.kind))
-            break;
-        out.append(r);
-    }
-    return out;
+    return rd.readRecords<SkinRecord>(data.size(), [](CountedTextReader& in, SkinRecord& r) {
+        return in.readText(r.name) && in.readInt16(r.x) && in.readInt16(r.y) &&
+               in.readInt16(r.width) && in.readInt16(r.height) && in.readText(r.file) &&
+               in.readText(r.kind);
+    });
 }
 
 QList<SkinRecord> readTable(const QString& path) {
