@@ -56,13 +56,14 @@ int main(int argc, char** argv) {
     AppStart::ensureRuntimeDir();
     AppStart::preferEglOnX11();
     QApplication app(argc, argv);
-    // Asked to stop, the player ends as after closing its window; ending on an error, it still
-    // gives the display back the mode it had.
+    // Asked to stop, the player ends as after closing its window; ending on an error or through
+    // exit(), it still gives the display back the mode it had.
     QuitOnSignal quitOnSignal;
     std::set_terminate([] {
         DisplayModes::Display::releaseAll();
         std::abort();
     });
+    std::atexit([] { DisplayModes::Display::releaseAll(); }); // exit() from deep inside
     AppStart::loadQtTranslations(app);
     loadRuntimeFonts();
     StartFolder start = findStartFolder(QCoreApplication::applicationDirPath(),

@@ -5,10 +5,11 @@
 namespace DisplayModes {
 
 namespace {
-// The objects alive now; the player runs on one thread.
+// The objects alive now; the player runs on one thread. Never destroyed, so that it is still
+// there for the handlers that run while the program ends.
 std::vector<Display*>& living() {
-    static std::vector<Display*> displays;
-    return displays;
+    static auto* displays = new std::vector<Display*>;
+    return *displays;
 }
 } // namespace
 
