@@ -52,9 +52,11 @@ struct ThumbnailWorker::Decoders {
     bool wideTried = false;
     bool failed = false; // the movie cannot be opened: not tried again
 
-    bool openNarrow(int threads) {
+    // `probed`: another worker's decoder of this movie took it as a movie already.
+    bool openNarrow(int threads, bool probed) {
         FrameGrabber::Options options;
         options.threads = threads;
+        options.probed = probed;
         failed = !narrow.open(path, options);
         return !failed;
     }
@@ -216,7 +218,9 @@ void ThumbnailWorker::run(int worker) {
             // have work, so a page that needs one decoder does not wait for fifteen.
             if (reopen.isEmpty() || worker != 0)
                 continue;
-            const bool opened = decoders.openNarrow(m_threadsPerDecoder);
+            const bool opened = decoders.openNarrow(m_threadsPerDecoder, false);
+            if (opened)
+                m_probedSerial = decoders.serial;
             if (worker == 0)
                 emit movieOpened(reopen,
                                  opened ? QSize(decoders.narrow.width(), decoders.narrow.height())
@@ -239,7 +243,7 @@ void ThumbnailWorker::doJob(Decoders& decoders, const Job& job) {
         return;
     }
     if (!decoders.narrow.isOpen() && !decoders.failed && !decoders.path.isEmpty())
-        decoders.openNarrow(m_threadsPerDecoder);
+        decoders.openNarrow(m_threadsPerDecoder, m_probedSerial.load() == decoders.serial);
     if (job.kind == Job::Forward && !decoders.wideTried && decoders.narrow.isOpen()) {
         decoders.wideTried = true;
         FrameGrabber::Options options;

@@ -82,6 +82,7 @@ private:
     std::vector<Job> m_jobs;
     QString m_movie;
     quint64 m_movieSerial = 0;
+    std::atomic<quint64> m_probedSerial{0}; // the movie worker 0 opened, so taken as a movie
     bool m_stopping = false;
     std::atomic<quint64> m_generation{0};
     int m_threadsPerDecoder = 1;
