@@ -288,9 +288,18 @@ bool isInside(const QString& root, const QString& path) {
             return false;
     }
     const fs::path target = toFs(path);
-    const auto st = fs::symlink_status(target, ec);
-    if (!ec && fs::is_symlink(st) && !fs::exists(fs::status(target, ec)))
-        return false; // a link that leads nowhere: where it would lead cannot be checked
+    // A link that leads nowhere, the path itself or a folder on its way: where it would lead
+    // cannot be checked. Only the part of the path that exists can hold one.
+    for (fs::path p = target; !p.empty(); p = p.parent_path()) {
+        const auto st = fs::symlink_status(p, ec);
+        if (!ec && fs::exists(st)) {
+            if (fs::is_symlink(st) && !fs::exists(fs::status(p, ec)))
+                return false;
+            break;
+        }
+        if (p == p.parent_path())
+            break;
+    }
     ec.clear();
     const fs::path p = fs::weakly_canonical(fs::absolute(target, ec), ec);
     if (ec)
