@@ -222,6 +222,11 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     connect(m_strip, &FrameStripPanel::seekRequested, this,
             [this](double s) { m_preview->setCurrentPosition(s); });
     connect(m_strip, &FrameStripPanel::scenesFound, this, &ChapterTab::onScenesFound);
+    // A click on a scene mark sets the time of the part selected here.
+    connect(m_rows, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_strip->setSelectedPart(id);
+    });
 #else
     m_stripPage = new QWidget(m_inner);
 #endif

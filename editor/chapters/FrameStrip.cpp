@@ -1,15 +1,9 @@
 #include "FrameStrip.h"
 
+#include "TimeText.h"
+
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QString twoDigits(int value) {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
-
-} // namespace
 
 void FrameStripState::setWorkFolder(const QString& folder) {
     m_workFolder = folder;
@@ -225,10 +219,5 @@ double FrameStripState::markerLeft(double barWidth) const {
 }
 
 QString FrameStripState::timeText(int seconds) {
-    const int t = std::max(0, seconds);
-    const int h = t / 3600;
-    const int m = (t - 3600 * h) / 60;
-    const int s = t - 3600 * h - 60 * m;
-    const QString ms = twoDigits(m) + QLatin1Char(':') + twoDigits(s);
-    return h == 0 ? ms : QString::number(h) + QLatin1Char(':') + ms;
+    return TimeText::durationText(seconds);
 }

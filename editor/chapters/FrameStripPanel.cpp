@@ -546,6 +546,10 @@ QString FrameStripPanel::partTime(int part) const {
     return part >= 1 && part <= 5 ? m_ui->partTimes[size_t(part - 1)]->text() : QString();
 }
 
+int FrameStripPanel::selectedPart() const {
+    return m_ui->selectedPart;
+}
+
 void FrameStripPanel::setSelectedPart(int part) {
     if (part >= 1 && part <= 5)
         m_ui->selectedPart = part;

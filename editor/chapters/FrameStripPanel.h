@@ -42,6 +42,7 @@ public:
     QString partTime(int part) const;
     // The part (1..5) a click on a scene mark sets.
     void setSelectedPart(int part);
+    int selectedPart() const;
 
 signals:
     // The user asked to set part `part`'s time (1..5) to `seconds`.

@@ -9,9 +9,9 @@
 #include "MovieInfo.h"
 #include "Picture.h"
 #include "PlaybackController.h"
-#include "PlayerText.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
+#include "TimeText.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -105,7 +105,7 @@ QString MenuController::cellText(int row, int column) const {
     case 1:
         return m.title;
     case 2:
-        return PlayerText::durationText(m.time);
+        return TimeText::durationText(m.time);
     case 3:
         return m.size;
     case 4:
@@ -181,13 +181,7 @@ bool MenuController::keyDown(int keyCode) const {
 }
 
 QString MenuController::videoFile(int movie) const {
-    if (movie < 1 || movie > movieCount() || movie >= m_state.recordsRead)
-        return {};
-    const QString path = m_state.movies[movie].discPath;
-    if (path.isEmpty())
-        return {};
-    const QString file = m_state.disc.programFile(path);
-    return FileUtil::FileExists(file) ? file : QString();
+    return m_state.videoFile(movie);
 }
 
 void MenuController::setCurrent(int movie) {
@@ -457,7 +451,7 @@ void MenuController::pointerOverPart(int k) {
     m_hoverPicture = m_parts[k].picture;
     m_hoverVisible = !m_hoverPicture.isNull();
     m_partTitle = m_parts[k].toolTip;
-    m_partTime = PlayerText::minutesText(m_state.parts[k].time);
+    m_partTime = TimeText::minutesText(m_state.parts[k].time);
     m_lastPart = k;
     m_lastThumbnail = 0;
     emitChanged(Hover);

@@ -1,6 +1,6 @@
 #include "MovieInfo.h"
 
-#include "PlayerText.h"
+#include "TimeText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -83,7 +83,7 @@ QString aviFactsText(const QString& path) {
     const QString pixels = QStringLiteral("ピクセル\n");
     return QStringLiteral("Width   ") + QString::number(f->width) + pixels +
            QStringLiteral("Height  ") + QString::number(f->height) + pixels +
-           QStringLiteral("Time    ") + PlayerText::durationText(static_cast<double>(f->seconds)) +
+           QStringLiteral("Time    ") + TimeText::durationText(static_cast<double>(f->seconds)) +
            QLatin1Char('\n') + QStringLiteral("Fps     ") + QString::number(f->fps) +
            QStringLiteral("フレーム/秒\n") + QStringLiteral("Codec   ") + f->codec +
            QLatin1Char('\n');

@@ -5,7 +5,7 @@
 #include "FileUtil.h"
 #include "Picture.h"
 #include "PlaybackVideo.h"
-#include "PlayerText.h"
+#include "TimeText.h"
 
 #include <QPainter>
 
@@ -154,7 +154,7 @@ void PlaybackController::fillParts() {
             cell.picture = Picture::load(m_state.disc.dataFile(part.picture));
             if (!part.title.isEmpty())
                 cell.label =
-                    part.title + QStringLiteral("\r\n") + PlayerText::durationText(part.time);
+                    part.title + QStringLiteral("\r\n") + TimeText::durationText(part.time);
             cell.enabled = true;
         } else if (part.time != 0.0f) {
             cell.label = part.title;

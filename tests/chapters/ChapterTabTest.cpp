@@ -306,6 +306,9 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
     EXPECT_FALSE(tab.pictureBox(5)->pixmap().isNull());
     emit strip->seekRequested(0.5);
     EXPECT_NEAR(preview->currentPosition(), 0.5, 1e-6);
+    // A scene mark sets the part selected on the parts page.
+    tab.selector(2)->click();
+    EXPECT_EQ(strip->selectedPart(), 2);
     // Scene changes found fill the parts without a time, in order.
     emit strip->scenesFound({65.0, 130.0, 200.0});
     const QStringList times = {QStringLiteral("65"), QStringLiteral("2"), QStringLiteral("1"),

@@ -5,8 +5,8 @@
 #include "PartFile.h"
 #include "Picture.h"
 #include "PlayerState.h"
-#include "PlayerText.h"
 #include "TestDisc.h"
+#include "TimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,8 @@ TEST(PlayerText, DurationAndMinutesTexts) {
         {std::numeric_limits<double>::infinity(), "00:00", "00:00"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayerText::durationText(c.seconds), QString::fromLatin1(c.duration))
-            << c.seconds;
-        EXPECT_EQ(PlayerText::minutesText(c.seconds), QString::fromLatin1(c.minutes)) << c.seconds;
+        EXPECT_EQ(TimeText::durationText(c.seconds), QString::fromLatin1(c.duration)) << c.seconds;
+        EXPECT_EQ(TimeText::minutesText(c.seconds), QString::fromLatin1(c.minutes)) << c.seconds;
     }
 }
 

@@ -1,8 +1,8 @@
-#include "PlayerText.h"
+#include "TimeText.h"
 
 #include <cmath>
 
-namespace PlayerText {
+namespace TimeText {
 namespace {
 
 // Times come from disc files; a damaged one must not overflow the arithmetic below.
@@ -36,4 +36,4 @@ QString minutesText(double seconds) {
     return twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
 }
 
-} // namespace PlayerText
+} // namespace TimeText
