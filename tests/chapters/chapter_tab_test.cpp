@@ -1,7 +1,7 @@
 // The chapter tab driven as a user would: choose a movie, type a part, set pictures
 // automatically, save, and load again; and the chapter marks of a movie.
-#include "ChapterTab.h"
 #include "ChapterFixture.h"
+#include "ChapterTab.h"
 #include "PartFile.h"
 #include "TestMedia.h"
 

@@ -1,7 +1,7 @@
 // The part file and the information text as the chapter tab saves them, byte for byte.
-#include "PartFile.h"
 #include "ChapterFixture.h"
 #include "InfoText.h"
+#include "PartFile.h"
 #include "TextCodec.h"
 
 #include <QFile>
