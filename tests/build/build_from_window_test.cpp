@@ -77,4 +77,4 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
 
 } // namespace
 
-#include "BuildFromWindowTest.moc"
+#include "build_from_window_test.moc"
