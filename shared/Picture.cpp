@@ -138,7 +138,8 @@ bool completeBmp(const Bytes& b) {
     case 3: // bit fields
     case 6: {
         const qint64 stride = (width * bits + 31) / 32 * 4;
-        return b.has(offset, stride * height);
+        // By division: the product of a width and a height near 2^31 does not fit.
+        return b.has(offset, 0) && height <= (b.size() - offset) / stride;
     }
     case 1:
     case 2:
