@@ -123,7 +123,8 @@ void checkExactSources(const QString& project, const QByteArray& bytes) {
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     FUZZ_CHECK(sources.join(QLatin1Char('\n')) == text);
-    FUZZ_CHECK(sources.isEmpty() == bytes.isEmpty());
+    // Nothing but a byte order mark is no text either.
+    FUZZ_CHECK(sources.isEmpty() == QString::fromUtf8(bytes).isEmpty());
 
     // Written back, the same list; a carriage return becomes a space.
     FUZZ_CHECK(Disc::writeExactSources(project, sources));
