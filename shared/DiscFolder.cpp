@@ -1,9 +1,12 @@
 #include "DiscFolder.h"
 
+#include "DiscContract.h"
 #include "FileUtil.h"
 
+DiscFolder::DiscFolder() : m_dataRelative(Disc::dataFolder()) {}
+
 DiscFolder::DiscFolder(const QString& programFolder, const QString& commandLine)
-    : m_program(FileUtil::fromDataPath(programFolder)) {
+    : m_program(FileUtil::fromDataPath(programFolder)), m_dataRelative(Disc::dataFolder()) {
     if (!m_program.endsWith(QLatin1Char('/')))
         m_program += QLatin1Char('/');
     if (!commandLine.isEmpty())

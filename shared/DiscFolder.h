@@ -8,7 +8,7 @@
 // for; names written in the data files use "\" and are converted here.
 class DiscFolder {
 public:
-    DiscFolder() = default;
+    DiscFolder();
     // The command line is taken as it stands: an empty one means the data folder itself.
     DiscFolder(const QString& programFolder, const QString& commandLine);
 
@@ -24,5 +24,5 @@ public:
 
 private:
     QString m_program;
-    QString m_dataRelative = QStringLiteral("data");
+    QString m_dataRelative;
 };
