@@ -5,7 +5,8 @@
 
 #include "DiscContract.h"
 #include "FuzzSupport.h"
-#include "TextCodec.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -119,12 +120,14 @@ void checkSourceNames(const QString& project, bool unicode16) {
 void checkExactSources(const QString& project, const QByteArray& bytes) {
     // One source a line, every one of them there, in order.
     const QStringList sources = Disc::readExactSources(project);
-    QString text = QString::fromUtf8(bytes);
+    // Kept exactly: a leading U+FEFF is part of the first name.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     FUZZ_CHECK(sources.join(QLatin1Char('\n')) == text);
-    // Nothing but a byte order mark is no text either.
-    FUZZ_CHECK(sources.isEmpty() == QString::fromUtf8(bytes).isEmpty());
+    FUZZ_CHECK(sources.isEmpty() == bytes.isEmpty());
 
     // Written back, the same list; a carriage return becomes a space.
     FUZZ_CHECK(Disc::writeExactSources(project, sources));

@@ -4,6 +4,8 @@
 #include "FileUtil.h"
 #include "clsIniFile.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace Disc {
@@ -226,7 +228,10 @@ QStringList readExactSources(const QString& projectFolder) {
         FileUtil::findNoCase(projectFolder, exactSourcesFile()), qint64(1) << 20);
     if (!bytes)
         return {};
-    QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
+    // A name may begin with U+FEFF: read as a character, not dropped as a byte order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
+    QStringList lines = QString(utf8(*bytes)).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
