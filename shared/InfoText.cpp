@@ -1,16 +1,14 @@
 #include "InfoText.h"
 
+#include "FileUtil.h"
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace InfoText {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-// Larger files are not information texts; read no more than this.
-constexpr qint64 MaxBytes = 16 * 1024 * 1024;
 } // namespace
 
 QByteArray encode(const QString& text) {
@@ -31,10 +29,11 @@ QString decode(const QByteArray& bytes) {
 }
 
 QString read(const QString& path) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        return {};
-    return decode(f.read(MaxBytes));
+    // Larger files are not information texts: no more than the limit is read, and only from a
+    // regular file (a pipe on a disc would hold the player).
+    const std::optional<QByteArray> bytes =
+        FileUtil::readRegularFile(path, FileUtil::TextFileLimit, FileUtil::Oversize::Cut);
+    return bytes ? decode(*bytes) : QString();
 }
 
 AtomicFile::Result write(const QString& path, const QString& text) {

@@ -1,9 +1,9 @@
 #include "SkinFile.h"
 
 #include "CountedText.h"
+#include "FileUtil.h"
 #include "TextCodec.h"
 
-#include <QFile>
 
 namespace SkinFile {
 namespace {
@@ -12,10 +12,8 @@ namespace {
 constexpr qint64 MaxFileSize = 4 << 20;
 
 QByteArray readLimited(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(MaxFileSize);
+    return FileUtil::readRegularFile(path, MaxFileSize, FileUtil::Oversize::Cut)
+        .value_or(QByteArray());
 }
 
 } // namespace
