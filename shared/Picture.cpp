@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -222,6 +223,21 @@ bool completeIcon(const Bytes& b) {
     return true;
 }
 
+// The size of a run-length BMP (compression 1 or 2), or an invalid size for any other.
+QSize runLengthBmpSize(const Bytes& b) {
+    if (!b.has(0, 54) || b.le32(14) < 40)
+        return {};
+    const quint32 compression = b.le32(30);
+    if (compression != 1 && compression != 2)
+        return {};
+    const qint64 width = static_cast<qint32>(b.le32(18));
+    const qint64 height = std::abs(static_cast<qint64>(static_cast<qint32>(b.le32(22))));
+    // As the readers' own allocation limit: no picture of a disc is larger.
+    if (width <= 0 || height <= 0 || width > (qint64(1) << 28) / height)
+        return {};
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 bool complete(const QByteArray& format, const QByteArray& data) {
     const Bytes b(data);
     if (format == "jpeg" || format == "jpg")
@@ -247,8 +263,20 @@ QImage fromData(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    if (!complete(reader.format().toLower(), data))
+    const QByteArray format = reader.format().toLower();
+    if (!complete(format, data))
         return {};
+    // The codes of a run-length BMP may skip pixels (a line ended early, a move), which the
+    // reader leaves as it found them: they start as colour 0, as the format means, not as
+    // whatever the memory held.
+    const QSize runLength = format == "bmp" ? runLengthBmpSize(Bytes(data)) : QSize();
+    if (runLength.isValid()) {
+        QImage image(runLength, QImage::Format_Indexed8);
+        if (image.isNull())
+            return {};
+        image.fill(0);
+        return reader.read(&image) ? image : QImage();
+    }
     return reader.read();
 }
 

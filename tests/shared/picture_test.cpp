@@ -162,3 +162,22 @@ TEST(Picture, OnlyRegularFilesOfTheKnownFormatsAreRead) {
 }
 
 } // namespace
+
+// A run-length BMP whose codes end its first line early and stop before the last pixels: the
+// pixels they skip show colour 0 of the picture's table, never what the memory held before.
+TEST(Picture, RunLengthBmpSkippedPixelsAreColourZero) {
+    // 4 × 2, 8 bits, four colours. Bottom line: two pixels of colour 1, then the end of the
+    // line; top line: four of colour 2, then the end.
+    const QByteArray bmp = QByteArray::fromHex(
+        "424d4e0000000000000046000000280000000400000002000000010008000100000008000000130b0000"
+        "130b000004000000000000000000ff0000ff0000ff000000ffffff000201000004020001");
+    for (int round = 0; round < 3; ++round) { // the same whatever the memory held
+        const QImage image = Picture::fromData(bmp);
+        ASSERT_EQ(image.size(), QSize(4, 2));
+        ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+        const int expected[2][4] = {{2, 2, 2, 2}, {1, 1, 0, 0}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(image.pixelIndex(x, y), expected[y][x]) << x << "," << y;
+    }
+}
