@@ -4,7 +4,6 @@
 #include "FileUtil.h"
 #include "TextCodec.h"
 
-
 namespace SkinFile {
 namespace {
 
