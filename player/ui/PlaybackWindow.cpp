@@ -4,6 +4,7 @@
 #include "PictureBox.h"
 #include "XRandrDisplay.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,6 +94,20 @@ QImage stripTemplate() {
     return image;
 }
 
+// A cell of the strip as a button a screen reader can press. The strip draws the cells and
+// takes the pointer; the keys stay the window's.
+class StripCell : public QAbstractButton {
+public:
+    StripCell(const QString& name, QWidget* parent) : QAbstractButton(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 QPalette blackPalette() {
     QPalette palette;
     palette.setColor(QPalette::Window, Qt::black);
@@ -140,14 +155,16 @@ PlaybackWindow::PlaybackWindow(PlayerState& state, Options options, QWidget* par
     m_strip->setAccessibleName(QStringLiteral("コントロール"));
     m_strip->installEventFilter(this);
     connect(m_strip, &PictureBox::clicked, &m_controller, &PlaybackController::stripClicked);
-    // The cells by name, for the accessibility tree; the strip itself takes the pointer.
+    // The cells by name, pressable from the accessibility tree; the strip itself takes the
+    // pointer.
     for (int cell = 0; cell < PC::Cells; ++cell) {
         if (!*CellNames[cell])
             continue;
-        auto* place = new QWidget(m_strip);
-        place->setAttribute(Qt::WA_TransparentForMouseEvents);
-        place->setAccessibleName(QString::fromUtf8(CellNames[cell]));
-        place->setGeometry(PC::CellLeft + PC::CellWidth * cell, 0, PC::CellWidth, PC::CellHeight);
+        auto* button = new StripCell(QString::fromUtf8(CellNames[cell]), m_strip);
+        button->setGeometry(PC::CellLeft + PC::CellWidth * cell, 0, PC::CellWidth, PC::CellHeight);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, cell] { m_controller.activateCell(cell); });
+        m_stripCells[cell] = button;
     }
     m_strip->hide();
 

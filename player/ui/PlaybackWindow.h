@@ -10,6 +10,7 @@
 #include <memory>
 
 class PictureBox;
+class QAbstractButton;
 class QLabel;
 
 // The full-screen playback window: its own media player over the whole screen, the control
@@ -42,6 +43,8 @@ public:
     PlaybackController& controller() { return m_controller; }
     PlaybackVideo* video() const { return m_video.get(); }
     PictureBox* stripBox() const { return m_strip; }
+    // The strip's cell `cell` (PlaybackController::Cell) as a button; null for the blank one.
+    QAbstractButton* stripCell(int cell) const { return m_stripCells[cell]; }
     PictureBox* partBox(int k) const { return m_partPictures[k]; }
     QLabel* partLabel(int k) const { return m_partLabels[k]; }
     QWidget* panel() const { return m_panel; }
@@ -65,6 +68,7 @@ private:
     Options m_options;
     std::unique_ptr<PlaybackVideo> m_video;
     PictureBox* m_strip = nullptr;
+    std::array<QAbstractButton*, PlaybackController::Cells> m_stripCells{};
     QWidget* m_panel = nullptr;
     std::array<PictureBox*, PartFile::PartCount> m_partPictures{};
     std::array<QLabel*, PartFile::PartCount> m_partLabels{};

@@ -12,6 +12,8 @@
 #include "TestMedia.h"
 #include "VideoWidget.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,6 +138,57 @@ TEST(PlaybackWindow, PlaysFullScreenAndGoesBackToTheMenu) {
     EXPECT_EQ(d.display.screen.id, 3u);
     EXPECT_EQ(d.screenSaver.held, 0);
     EXPECT_TRUE(d.player().fileName().isEmpty());
+}
+
+// Presses a cell of the strip as a screen reader does, through its accessible press action.
+bool pressThroughAccessibility(QAbstractButton* cell) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(cell);
+    if (!a || !a->actionInterface() ||
+        !a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    QSignalSpy clicked(cell, &QAbstractButton::clicked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return clicked.wait(2000);
+}
+
+TEST(PlaybackWindow, AScreenReaderPressesTheCellsOfTheStrip) {
+    WindowDisc d;
+    d.window->open(1, 0);
+    ASSERT_TRUE(d.waitFrames());
+    const QStringList names{"メニューに戻る", "前の動画",  "次の動画", "",
+                            "前のパート",     "次のパート"};
+    for (int cell = 0; cell < PC::Cells; ++cell) {
+        QAbstractButton* button = d.window->stripCell(cell);
+        if (cell == PC::BlankCell) {
+            EXPECT_EQ(button, nullptr);
+            continue;
+        }
+        ASSERT_NE(button, nullptr) << cell;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button) << cell;
+        EXPECT_EQ(a->text(QAccessible::Name), names[cell]);
+        // The pointer and the keys stay the strip's and the window's.
+        EXPECT_EQ(button->geometry(), QRect(2 + 31 * cell, 0, 31, 46));
+        EXPECT_EQ(d.window->stripBox()->childAt(button->geometry().center()), nullptr) << cell;
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << cell;
+    }
+
+    ASSERT_TRUE(pressThroughAccessibility(d.window->stripCell(PC::NextPartCell)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().currentPosition() >= 1.9; }, 5000))
+        << d.player().currentPosition();
+    ASSERT_TRUE(pressThroughAccessibility(d.window->stripCell(PC::PreviousPartCell)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.player().currentPosition() < 1.5; }, 5000))
+        << d.player().currentPosition();
+    ASSERT_TRUE(pressThroughAccessibility(d.window->stripCell(PC::NextMovieCell)));
+    EXPECT_EQ(d.state.currentMovie, 3); // past the missing one
+    EXPECT_EQ(d.player().fileName(), d.disc.file(QStringLiteral("movie/b.mp4")));
+    ASSERT_TRUE(pressThroughAccessibility(d.window->stripCell(PC::PreviousMovieCell)));
+    EXPECT_EQ(d.state.currentMovie, 1);
+    QSignalSpy closed(d.window.get(), &PlaybackWindow::closed);
+    ASSERT_TRUE(pressThroughAccessibility(d.window->stripCell(PC::BackCell)));
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(d.window->isVisible());
 }
 
 TEST(PlaybackWindow, TheLastMovieEndsAndPlaysAgain) {
