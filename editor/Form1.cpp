@@ -2,6 +2,7 @@
 
 #include "ChapterTab.h"
 #include "CommandStrip.h"
+#include "DiscContract.h"
 #include "DiscIcon.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
@@ -383,7 +384,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     }
     // The work copy of the skin goes with the window; nothing else of the work folder.
     if (!m_ctx.TempDir.isEmpty()) {
-        const QString skin = FileUtil::findNoCase(m_ctx.TempDir, QStringLiteral("skin"));
+        const QString skin = FileUtil::findNoCase(m_ctx.TempDir, Disc::skinFolder());
         if (FileUtil::PathExists(skin))
             FileUtil::DeleteTree(skin, false);
     }
