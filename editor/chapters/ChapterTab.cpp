@@ -30,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -258,6 +260,21 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     m_position->setText(QStringLiteral("0"));
     m_position->setToolTip(QStringLiteral("ダブルクリックで選択中のパートの時間にします"));
     m_position->installEventFilter(this);
+    {
+        // Wide enough for "0000.00" in the field's font, with the line edit's inner margins of
+        // 2 pixels a side and its cursor, inside its frame.
+        QStyleOptionFrame frame;
+        frame.initFrom(m_position);
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_position);
+        const QMargins margins = m_position->textMargins();
+        const int text = m_position->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) +
+                         margins.left() + margins.right() + 2 * 2 + 1;
+        m_position->setMinimumWidth(
+            style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &frame,
+                                   QSize(text, m_position->sizeHint().height()), m_position)
+                .width());
+    }
     controls->addWidget(new QLabel(QStringLiteral("位置"), this));
     controls->addWidget(m_position, 1);
     controls->addWidget(m_positionCaption);
