@@ -122,6 +122,9 @@ QString runtimeFonts() {
 QString runtimeTranslations() {
     return QStringLiteral("translations");
 }
+QString runtimeFolder() {
+    return QStringLiteral("runtime");
+}
 
 int MenuSettings::movieCount() const {
     return std::clamp(fileNum, 0, MovieTable::MaxMovies);

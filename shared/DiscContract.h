@@ -45,6 +45,10 @@ QString playerFolder();
 QStringList runtimeEntries();  // "lib", "plugins", "fonts", "translations", "qt.conf"
 QString runtimeFonts();        // "fonts": the player loads every font in it
 QString runtimeTranslations(); // "translations": Qt's Japanese texts
+// An installed editor keeps the runtime in this folder beside the player folder instead
+// ("runtime"): the player started from its own folder then keeps the system's libraries and
+// plugins, and the disc build takes the runtime from here.
+QString runtimeFolder();
 
 // ---- Movie.ini and autorun.inf --------------------------------------------------------------
 

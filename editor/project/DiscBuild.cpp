@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -70,6 +71,22 @@ QString DiscBuild::playerFolder(const QString& appDir) {
     return withSlash(FileUtil::findNoCase(withSlash(appDir), Disc::playerFolder()));
 }
 
+QString DiscBuild::runtimeFolder(const QString& appDir) {
+    const QString menu = playerFolder(appDir);
+    const auto holdsRuntime = [](const QString& folder) {
+        if (!isFolder(folder))
+            return false;
+        const QStringList entries = Disc::runtimeEntries();
+        return std::any_of(entries.cbegin(), entries.cend(),
+                           [&](const QString& entry) { return QFileInfo::exists(folder + entry); });
+    };
+    if (holdsRuntime(menu))
+        return menu;
+    const QString installed =
+        withSlash(FileUtil::findNoCase(withSlash(appDir), Disc::runtimeFolder()));
+    return holdsRuntime(installed) ? installed : menu;
+}
+
 std::optional<QString> DiscBuild::insideDisc(const QString& discPath) {
     QString path = MenuData::dropLeadingBackslash(discPath);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -95,8 +112,9 @@ qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime) {
     const QString menu = playerFolder(appDir);
     qint64 bytes = treeBytes(menu + Disc::playerProgram()) + treeBytes(menu + Disc::playerModule());
     if (runtime) {
+        const QString from = runtimeFolder(appDir);
         for (const QString& entry : Disc::runtimeEntries())
-            bytes += treeBytes(menu + entry);
+            bytes += treeBytes(from + entry);
     }
     return bytes;
 }
@@ -327,9 +345,10 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
 
     // The runtime beside the player; without the box, whatever an earlier build copied stays.
     if (m_in.runtime) {
+        const QString runtime = runtimeFolder(m_in.appDir);
         const qsizetype before = plan.size();
         for (const QString& entry : Disc::runtimeEntries()) {
-            const QString from = menu + entry;
+            const QString from = runtime + entry;
             const bool folder = isFolder(from);
             if (!folder && !FileUtil::FileExists(from))
                 continue;
@@ -346,7 +365,7 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
         if (plan.size() == before)
             fail(QStringLiteral(
                      "ランタイム（%1）が見つからないため、ディスクに入れられませんでした。")
-                     .arg(QDir::toNativeSeparators(menu + Disc::runtimeEntries().constFirst())));
+                     .arg(QDir::toNativeSeparators(runtime + Disc::runtimeEntries().constFirst())));
         else
             m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
                                      .arg(plan.size() - before)

@@ -76,8 +76,12 @@ public:
     // Bytes the build adds to the disc beside the videos: the player, its module and, with the
     // runtime, the runtime. For the capacity check.
     static qint64 playerBytes(const QString& appDir, bool runtime);
-    // Where the player and its runtime are found: AppDir + "Menu/".
+    // Where the player is found: AppDir + "Menu/".
     static QString playerFolder(const QString& appDir);
+    // Where its runtime is found: the player folder when the runtime lies beside the player
+    // (the build's and the portable program folder), else AppDir + "runtime/" when that holds
+    // it (the installed programs); the player folder when neither does.
+    static QString runtimeFolder(const QString& appDir);
 
     // "bexel --build-disc PROJECT_FOLDER [--runtime]" (the arguments after "--build-disc"):
     // the same steps without windows. Every question is answered No, nothing is shown; what
