@@ -1,15 +1,32 @@
-# Installation and the Debian package. Installed, the programs keep the portable layout in
+# Installation and the Debian packages. Installed, the programs keep the portable layout in
 # lib/bexel (bexel, Menu/orvo and its preview module, Skin/), which the disc build copies from;
 # bin/ holds links to the two programs, and the desktop finds them through their .desktop files.
 # Projects then live in the user's data folder, as the program folder is not the user's.
+#
+# Two components, one package each: "programs" (package bexel) and "runtime" (package
+# bexel-disc-runtime), the player's runtime for discs. The runtime goes into lib/bexel/runtime,
+# not beside the installed player: the player's RPATH is $ORIGIN/lib and its Qt reads qt.conf
+# beside it, so in Menu/ the installed player would load the bundled libraries and only the
+# bundled plugins instead of the system's. The disc build takes the runtime from runtime/ when
+# the player folder holds none.
 include(GNUInstallDirs)
 set(BEXEL_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/bexel)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
 
 install(TARGETS bexel RUNTIME DESTINATION ${BEXEL_INSTALL_DIR})
 install(TARGETS orvo RUNTIME DESTINATION ${BEXEL_INSTALL_DIR}/Menu)
 install(TARGETS orvo_preview LIBRARY DESTINATION ${BEXEL_INSTALL_DIR}/Menu)
-# What the build lays out beside the programs (skin sets, the player's runtime when made).
+# What the build lays out beside the programs: the skin sets.
 install(DIRECTORY ${BEXEL_APPDIR}/Skin DESTINATION ${BEXEL_INSTALL_DIR} OPTIONAL)
+# The player's runtime as scripts/make-runtime.sh laid it out in AppDir/Menu.
+if(BEXEL_PLAYER_RUNTIME)
+    set(runtime_dir ${BEXEL_APPDIR}/Menu)
+    install(DIRECTORY ${runtime_dir}/lib ${runtime_dir}/plugins ${runtime_dir}/fonts
+                      ${runtime_dir}/translations
+            DESTINATION ${BEXEL_INSTALL_DIR}/runtime COMPONENT runtime)
+    install(FILES ${runtime_dir}/qt.conf DESTINATION ${BEXEL_INSTALL_DIR}/runtime
+            COMPONENT runtime)
+endif()
 foreach(link bexel:bexel orvo:Menu/orvo)
     string(REPLACE ":" ";" pair ${link})
     list(GET pair 0 name)
@@ -28,16 +45,46 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/player/orvo.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs)
+if(BEXEL_PLAYER_RUNTIME)
+    list(APPEND CPACK_COMPONENTS_ALL runtime)
+endif()
 set(CPACK_PACKAGE_NAME bexel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Bexel developers <bexel@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Menu disc editor and player for video files")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Bexel turns a set of video files into a self-starting menu disc: movie list, chapter parts, skins, disc icon and the disc folder build. Orvo plays such a disc: menu, thumbnails, chapters, preview and full-screen playback.")
+# Each package's description begins with its own summary line (CPackDeb would put one summary
+# before both when CPACK_PACKAGE_DESCRIPTION_SUMMARY is set).
+set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
+    "Menu disc editor and player for video files\nBexel turns a set of video files into a self-starting menu disc: movie list, chapter parts, skins, disc icon and the disc folder build. Orvo plays such a disc: menu, thumbnails, chapters, preview and full-screen playback.")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME bexel)
 # The dependencies are the packages of the libraries the programs link (dpkg-shlibdeps).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-vlgothic")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-vlgothic")
+if(BEXEL_PLAYER_RUNTIME)
+    string(PREPEND CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS
+           "bexel-disc-runtime (= ${CPACK_PACKAGE_VERSION}), ")
+endif()
+
+# The runtime is copied onto discs, never run from where it is installed: it needs nothing of
+# this system but what the copied player needs of any system, glibc, libstdc++ and libgcc_s,
+# at least as new as those it was taken with. dpkg-shlibdeps is not run on it, as its libraries
+# are no package's.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME bexel-disc-runtime)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
+set(glibc_version "")
+execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE glibc_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(glibc_version MATCHES "([0-9]+\\.[0-9]+)$")
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6 (>= ${CMAKE_MATCH_1}), libgcc-s1, libstdc++6")
+else()
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_ENHANCES bexel)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "Player runtime for Bexel's menu discs\nThe player's runtime for Bexel's menu discs: the libraries, Qt plugins, Japanese font and Qt texts that the player on a disc built with the runtime option brings along, so that the disc plays on systems without Qt, mpv or FFmpeg. Bexel copies it onto the disc; nothing on this system uses it.")
 include(CPack)

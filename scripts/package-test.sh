@@ -1,25 +1,71 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a build folder, installs it, checks that the installed player
-# shows a menu disc given on its command line and that the desktop entries are valid, and
-# removes the package again.
+# Makes the two Debian packages from a build folder (bexel: the programs; bexel-disc-runtime:
+# the player's runtime for discs), installs both, checks that the desktop entries are valid,
+# that the installed player uses the system's libraries and shows a menu disc given on its
+# command line, and that the installed editor builds a disc folder with the runtime; then
+# removes both packages again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+packages=(bexel bexel-disc-runtime)
+lib=/usr/lib/bexel
 
-rm -f "$build"/bexel_*.deb
+rm -f "$build"/bexel_*.deb "$build"/bexel-disc-runtime_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/bexel_*.deb)
-echo "Package: $deb"
-dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ */  depends: /'
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$PWD/$deb" >/dev/null
-trap '"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q bexel >/dev/null' EXIT
+debs=()
+for name in "${packages[@]}"; do
+    deb=$(ls "$build/${name}"_*.deb 2>/dev/null) || {
+        echo "No package $name in $build (the runtime needs BEXEL_PLAYER_RUNTIME)" >&2
+        exit 1
+    }
+    echo "Package: $deb"
+    dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ */  depends: /'
+    debs+=("$PWD/$deb")
+done
+
+# The runtime is copied onto discs, never run here: it asks for nothing a bare system lacks.
+runtime_deb=${debs[1]}
+extra=$(dpkg-deb --field "$runtime_deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' |
+    grep -vxE 'libc6|libgcc-s1|libstdc\+\+6' || true)
+if [ -n "$extra" ]; then
+    echo "bexel-disc-runtime depends on more than a bare system has: $extra" >&2
+    exit 1
+fi
+case "$(dpkg-deb --field "${debs[0]}" Recommends)" in
+*bexel-disc-runtime*) ;;
+*)
+    echo "bexel does not recommend bexel-disc-runtime" >&2
+    exit 1
+    ;;
+esac
+
+work=$(mktemp -d)
+cleanup() {
+    rm -rf "$work"
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${packages[@]}" >/dev/null
+}
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]}" >/dev/null
+trap cleanup EXIT
 
 desktop-file-validate /usr/share/applications/bexel.desktop /usr/share/applications/orvo.desktop
 test -x /usr/bin/bexel
 
-disc=$(mktemp -d)
-trap 'rm -rf "$disc"; "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q bexel >/dev/null' EXIT
+# The runtime lies in its own folder, so the installed player keeps the system's libraries
+# and plugins (its RPATH is $ORIGIN/lib, and Qt reads a qt.conf beside it).
+for entry in lib plugins qt.conf; do
+    if [ -e "$lib/Menu/$entry" ]; then
+        echo "$lib/Menu/$entry is installed beside the player" >&2
+        exit 1
+    fi
+done
+test -f "$lib/runtime/qt.conf" -a -d "$lib/runtime/lib"
+if ldd "$lib/Menu/orvo" | grep -F "$lib/"; then
+    echo "The installed player loads libraries of the runtime" >&2
+    exit 1
+fi
+
+disc=$work/disc
 mkdir -p "$disc/data"
 printf '[Title]\r\nTitle=Package check\r\nFileNum=0\r\n' >"$disc/data/Movie.ini"
 out=$(cd "$disc" && QT_QPA_PLATFORM=offscreen ORVO_QUIT_WHEN_SHOWN=1 timeout 30 /usr/bin/orvo "$disc")
@@ -30,3 +76,24 @@ case "$out" in
     exit 1
     ;;
 esac
+
+# The installed editor's disc build with the runtime: the player at the disc root and the
+# runtime beside it, which the player on the disc then loads.
+project=$work/project
+mkdir -p "$project/data"
+printf '[Title]\r\nTitle=Package check\r\nFileNum=0\r\n' >"$project/data/Movie.ini"
+if ! log=$(QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/bexel --build-disc "$project" --runtime 2>&1); then
+    echo "The installed editor's disc build failed: $log" >&2
+    exit 1
+fi
+for entry in orvo orvo_preview.so autorun.sh lib plugins/platforms/libqxcb.so fonts translations qt.conf; do
+    if [ ! -e "$project/$entry" ]; then
+        echo "The disc built by the installed editor has no $entry: $log" >&2
+        exit 1
+    fi
+done
+if ! grep -qF "=> $project/lib/libQt6Core" <<<"$(ldd "$project/orvo")"; then
+    echo "The player on the disc does not load the runtime's libraries" >&2
+    exit 1
+fi
+echo "The installed editor built a disc with the runtime ($(grep -o 'runtime: .*' <<<"$log"))."
