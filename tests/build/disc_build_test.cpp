@@ -326,6 +326,19 @@ struct MissingCase {
     const char* failure;
 };
 
+// Built or unpacked, the runtime lies beside the player; installed, it comes in its own package
+// in the program's "runtime" folder, so that the installed player keeps the system's libraries.
+TEST(DiscBuildLayout, TheRuntimeIsFoundBesideThePlayerOrInItsInstalledFolder) {
+    Folders s;
+    const QString beside = s.menu(QString());
+    const QString installed = s.root.file(Disc::runtimeFolder() + QLatin1Char('/'));
+    EXPECT_EQ(DiscBuild::runtimeFolder(s.appDir()), beside); // none: the player's folder
+    writeBytes(installed + QStringLiteral("lib/libQt6Core.so.6"), "qt");
+    EXPECT_EQ(DiscBuild::runtimeFolder(s.appDir()), installed);
+    writeBytes(s.menu(QStringLiteral("lib/libQt6Core.so.6")), "qt");
+    EXPECT_EQ(DiscBuild::runtimeFolder(s.appDir()), beside); // the build's own comes first
+}
+
 class MissingParts : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingParts, AreReportedNotPassedOver) {
