@@ -1,6 +1,7 @@
 // What a screen reader on the desktop reads of the movie list's value labels: the capacity
 // figures, the file count and the hint, through AT-SPI on an X display and a session bus of
 // the test's own.
+#include "AtSpiReader.h"
 #include "ListFixture.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
@@ -11,9 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,31 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// What the AT-SPI reader finds: role, description, name and text of each object; none when
-// it failed, with its output and exit status in `out`.
-QList<QStringList> readOverAtSpi(const QString& python, QString* out) {
-    QProcess reader;
-    reader.setProcessChannelMode(QProcess::MergedChannels);
-    reader.start(python,
-                 {TestSupport::sourceDir() + QStringLiteral("/tests/player/atspi_labels.py"),
-                  QString::number(QCoreApplication::applicationPid())});
-    // The reader's questions are answered by this event loop.
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 90000)) {
-        reader.kill();
-        reader.waitForFinished();
-    }
-    *out = QString::fromUtf8(reader.readAll());
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        *out = QStringLiteral("exit %1: ").arg(reader.exitCode()) + *out;
-        return {};
-    }
-    QList<QStringList> objects;
-    for (const QString& line : out->split(QLatin1Char('\n')))
-        if (const QStringList f = line.split(QLatin1Char('\t')); f.size() == 4)
-            objects << f;
-    return objects;
-}
 
 // The object the reader found with this description, empty fields when there is none.
 QStringList described(const QList<QStringList>& objects, const QString& description) {
@@ -59,17 +33,8 @@ QStringList described(const QList<QStringList>& objects, const QString& descript
 } // namespace
 
 TEST(AtSpi, AScreenReaderReadsTheCapacityTheFileCountAndTheHint) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display: runs under xvfb-run and dbus-run-session";
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "no session bus: runs under dbus-run-session";
-    // The distribution's Python holds the AT-SPI bindings its packages install.
-    QString python =
-        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (python.isEmpty())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    if (const QString why = AtSpiReader::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 
     // Two movies of a tenth of the 650 MB CD each: 20 % used.
     QTemporaryDir dir;
@@ -93,7 +58,7 @@ TEST(AtSpi, AScreenReaderReadsTheCapacityTheFileCountAndTheHint) {
     QApplication::sendEvent(panel.rowBarButton(MovieListModel::Sort), &enter);
 
     QString out;
-    const QList<QStringList> objects = readOverAtSpi(python, &out);
+    const QList<QStringList> objects = AtSpiReader::read(&out);
     if (out.startsWith(QStringLiteral("exit 77")))
         GTEST_SKIP() << out.toStdString();
     ASSERT_FALSE(objects.isEmpty()) << out.toStdString();

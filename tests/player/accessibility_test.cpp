@@ -1,6 +1,7 @@
 // What a screen reader reads of the menu: a label that shows a value has that value as its
 // name, says what it is in its description and announces a change. Once in-process through
 // QAccessible, once through AT-SPI as a screen reader on the desktop sees it.
+#include "AtSpiReader.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "Orvo.h"
@@ -11,8 +12,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -115,31 +114,6 @@ TEST(Accessibility, ActionButtonsAreButtonsAScreenReaderCanPress) {
 
 namespace {
 
-// What the AT-SPI reader finds: role, description, name and text of each object; none when
-// it failed, with its output and exit status in `out`.
-QList<QStringList> readOverAtSpi(const QString& python, QString* out) {
-    QProcess reader;
-    reader.setProcessChannelMode(QProcess::MergedChannels);
-    reader.start(python,
-                 {TestSupport::sourceDir() + QStringLiteral("/tests/player/atspi_labels.py"),
-                  QString::number(QCoreApplication::applicationPid())});
-    // The reader's questions are answered by this event loop.
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 90000)) {
-        reader.kill();
-        reader.waitForFinished();
-    }
-    *out = QString::fromUtf8(reader.readAll());
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        *out = QStringLiteral("exit %1: ").arg(reader.exitCode()) + *out;
-        return {};
-    }
-    QList<QStringList> objects;
-    for (const QString& line : out->split(QLatin1Char('\n')))
-        if (const QStringList f = line.split(QLatin1Char('\t')); f.size() == 4)
-            objects << f;
-    return objects;
-}
-
 bool has(const QList<QStringList>& objects, const QString& description, const QString& name) {
     return std::any_of(objects.begin(), objects.end(),
                        [&](const QStringList& f) { return f[1] == description && f[2] == name; });
@@ -148,17 +122,8 @@ bool has(const QList<QStringList>& objects, const QString& description, const QS
 } // namespace
 
 TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display: runs under xvfb-run and dbus-run-session";
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "no session bus: runs under dbus-run-session";
-    // The distribution's Python holds the AT-SPI bindings its packages install.
-    QString python =
-        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (python.isEmpty())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    if (const QString why = AtSpiReader::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 
     Menu m;
     MenuWindow& w = m.w();
@@ -167,7 +132,7 @@ TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
     QString out;
-    QList<QStringList> objects = readOverAtSpi(python, &out);
+    QList<QStringList> objects = AtSpiReader::read(&out);
     if (out.startsWith(QStringLiteral("exit 77")))
         GTEST_SKIP() << out.toStdString();
     ASSERT_FALSE(objects.isEmpty()) << out.toStdString();
@@ -186,7 +151,7 @@ TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
     w.toolbarAction(1)->trigger(); // down
     QAccessible::installUpdateHandler(previous);
     EXPECT_TRUE(g_renamed.contains(w.counter()));
-    objects = readOverAtSpi(python, &out);
+    objects = AtSpiReader::read(&out);
     EXPECT_TRUE(has(objects, QStringLiteral("Position"), QStringLiteral("2/20")))
         << out.toStdString();
 }
