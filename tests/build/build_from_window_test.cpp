@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
+#include "NewProject.h"
 #include "Open2.h"
 #include "ProjectCatalog.h"
 #include "TestSupport.h"
@@ -46,13 +47,8 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
 
     EditorApp app(tmp.path());
     app.start();
-    Open2* dialog = app.dialog();
-    dialog->titleBox()->setText(QStringLiteral("旅行"));
-    dialog->folderBox()->setText(QStringLiteral("Trip"));
-    QTest::mouseClick(dialog->Command1(1), Qt::LeftButton);
-    dialog->MSFlexGrid1()->setCurrentCell(0, 0);
-    QTest::mouseClick(dialog->Command1(0), Qt::LeftButton);
-    Form1* window = app.mainWindow();
+    Form1* window =
+        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
     ASSERT_NE(window, nullptr);
     MovieListModel* list = window->movieList()->model();
     list->setText(1, MovieListModel::ColDisc, QStringLiteral("旅\\a.avi"));

@@ -5,6 +5,7 @@
 #include "EditorApp.h"
 #include "Form1.h"
 #include "MovieListPanel.h"
+#include "NewProject.h"
 #include "Open2.h"
 #include "PartFile.h"
 #include "ProjectCatalog.h"
@@ -30,13 +31,8 @@ TEST(ChapterWindow, TheTabReadsTheMovieListAndSavesIntoTheProject) {
     QDir(tmp.path()).mkdir(QStringLiteral("Title"));
     EditorApp app(tmp.path());
     app.start();
-    Open2* dialog = app.dialog();
-    dialog->titleBox()->setText(QStringLiteral("旅行"));
-    dialog->folderBox()->setText(QStringLiteral("Trip"));
-    QTest::mouseClick(dialog->Command1(1), Qt::LeftButton);
-    dialog->MSFlexGrid1()->setCurrentCell(0, 0);
-    QTest::mouseClick(dialog->Command1(0), Qt::LeftButton);
-    Form1* main = app.mainWindow();
+    Form1* main =
+        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
     ASSERT_NE(main, nullptr);
 
     MovieListPanel* list = main->movieList();

@@ -2,6 +2,7 @@
 #include "EditorApp.h"
 #include "FileUtil.h"
 #include "Form1.h"
+#include "NewProject.h"
 #include "Open2.h"
 #include "ProjectCatalog.h"
 #include "SkinEditor.h"
@@ -101,12 +102,8 @@ TEST(SkinTab, TheMainWindowCarriesBothTabsAndDropsTheWorkCopyOnClosing) {
     ASSERT_TRUE(FileUtil::CopyTree(builtSkins(), tmp.path()));
     EditorApp app(tmp.path());
     app.start();
-    app.dialog()->titleBox()->setText(QStringLiteral("旅"));
-    app.dialog()->folderBox()->setText(QStringLiteral("Trip"));
-    QTest::mouseClick(app.dialog()->Command1(1), Qt::LeftButton);
-    app.dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
-    QTest::mouseClick(app.dialog()->Command1(0), Qt::LeftButton);
-    Form1* main = app.mainWindow();
+    Form1* main =
+        TestSupport::createAndOpenProject(app, QStringLiteral("旅"), QStringLiteral("Trip"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->SSTab1()->tabText(3), QStringLiteral("スキン"));
     EXPECT_EQ(main->SSTab1()->widget(3), main->skinTab());
