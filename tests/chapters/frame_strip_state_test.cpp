@@ -8,7 +8,7 @@ using Mode = FrameStripState::Mode;
 
 FrameStripState strip(double duration) {
     FrameStripState state;
-    state.setWorkFolder(QStringLiteral("/work/$Temp"));
+    state.setWorkFolder(QStringLiteral("/home/user/$Temp"));
     state.setMovie(QStringLiteral("/movies/a.mp4"), duration);
     return state;
 }
@@ -142,7 +142,7 @@ TEST(FrameStripState, FlagsAndFilesOfMadePages) {
     state.setPageMade(Mode::Minutes, 1);
     EXPECT_TRUE(state.pageMade());
     EXPECT_EQ(state.minuteFlags(), QStringLiteral("100"));
-    EXPECT_EQ(state.pageEntries()[5].file, QStringLiteral("/work/$Temp/5tempH.bmp"));
+    EXPECT_EQ(state.pageEntries()[5].file, QStringLiteral("/home/user/$Temp/5tempH.bmp"));
     state.nextPage();
     EXPECT_FALSE(state.pageMade());
 
@@ -150,7 +150,7 @@ TEST(FrameStripState, FlagsAndFilesOfMadePages) {
     state.doubleClick(1); // minute 16
     EXPECT_EQ(state.minuteStart(), 960);
     EXPECT_EQ(state.secondFlags(), QStringLiteral("0000"));
-    EXPECT_EQ(state.pageEntries()[7].file, QStringLiteral("/work/$Temp/7tempS.bmp"));
+    EXPECT_EQ(state.pageEntries()[7].file, QStringLiteral("/home/user/$Temp/7tempS.bmp"));
     state.setPageMade(Mode::Seconds, 1);
     EXPECT_TRUE(state.pageMade());
     EXPECT_EQ(state.secondFlags(), QStringLiteral("1000"));
