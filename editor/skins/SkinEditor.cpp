@@ -36,6 +36,25 @@ QFileInfoList filesOf(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
 }
 
+// The file system's answer: the folder, or the nearest one above it that exists (which
+// creating it would write into), is a folder this user may write.
+bool fileSystemWritable(const QString& folder) {
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(path)) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return false;
+        path = parent;
+    }
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+SkinEditor::WritableCheck& writableSlot() {
+    static SkinEditor::WritableCheck check;
+    return check;
+}
+
 // Copies every file of `from` into `to`; what failed is added to `errors`.
 void copyFiles(const QString& from, const QString& to, QStringList& errors) {
     for (const QFileInfo& f : filesOf(from)) {
@@ -51,6 +70,15 @@ SkinEditor::SkinEditor(const EditorContext& context, QObject* parent)
     : QObject(parent), m_ctx(context),
       m_preview(PreviewWidth, PreviewHeight, QImage::Format_RGB32) {
     m_preview.fill(kEmptyPreview);
+}
+
+void SkinEditor::setWritableCheck(WritableCheck check) {
+    writableSlot() = std::move(check);
+}
+
+bool SkinEditor::canWrite(const QString& folder) {
+    const WritableCheck& check = writableSlot();
+    return check ? check(folder) : fileSystemWritable(folder);
 }
 
 QStringList SkinEditor::skinSets() const {
@@ -92,6 +120,26 @@ void SkinEditor::warn(const QString& text) const {
     Messages::show(m_owner, text, kCaption, MsgIcon::Exclamation);
 }
 
+QString SkinEditor::userSetFolder(const QString& skinSet) const {
+    if (m_ctx.DataDir.isEmpty() || canWrite(m_skinDir))
+        return {};
+    const QString folder =
+        FileUtil::findNoCase(m_ctx.DataDir, Disc::skinFolder() + QLatin1Char('/') + skinSet);
+    // Where the data folder is the program folder, the set folder is all there is.
+    if (folder.isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(m_skinDir))
+        return {};
+    return withSlash(folder);
+}
+
+QString SkinEditor::variationFolder(const QString& name) const {
+    if (!m_userDir.isEmpty()) {
+        const QString own = FileUtil::findNoCase(m_userDir, name);
+        if (QFileInfo(own).isDir())
+            return own;
+    }
+    return FileUtil::findNoCase(m_skinDir, name);
+}
+
 void SkinEditor::Load(const QString& skinSet) {
     if (!FileUtil::isSafeName(skinSet))
         return;
@@ -100,6 +148,8 @@ void SkinEditor::Load(const QString& skinSet) {
     m_records.clear();
     m_listRecords.clear();
     m_variations.clear();
+    m_userVariations.clear();
+    m_userDir = userSetFolder(skinSet);
     m_selected = -1;
     m_spriteVisible = false; // no item is selected now
 
@@ -123,6 +173,13 @@ void SkinEditor::Load(const QString& skinSet) {
     const QString saves = FileUtil::findNoCase(m_skinDir, Disc::skinSavesFile());
     if (FileUtil::FileExists(saves))
         m_variations = SkinFile::readSaves(saves);
+    if (!m_userDir.isEmpty()) {
+        const QString own = FileUtil::findNoCase(m_userDir, Disc::skinSavesFile());
+        if (FileUtil::FileExists(own))
+            m_userVariations = SkinFile::readSaves(own);
+        for (const QString& name : m_userVariations)
+            SkinFile::addSave(m_variations, name);
+    }
     emit listsChanged();
     emit previewChanged();
 }
@@ -147,7 +204,7 @@ void SkinEditor::Recall(const QString& name) {
     if (!name.isEmpty() && !m_skinDir.isEmpty()) {
         if (!checkVariationName(name))
             return;
-        const QString variation = FileUtil::findNoCase(m_skinDir, name);
+        const QString variation = variationFolder(name);
         // A name without its folder has nothing to recall: the work copy stays as it is.
         if (QFileInfo(variation).isDir() && makeWorkDir()) {
             QStringList errors;
@@ -275,7 +332,8 @@ bool SkinEditor::Save(const QString& name) {
     }
     if (!checkVariationName(name))
         return false;
-    const QString variation = withSlash(FileUtil::findNoCase(m_skinDir, name));
+    const QString& folder = saveDir();
+    const QString variation = withSlash(FileUtil::findNoCase(folder, name));
     if (!FileUtil::PathExists(variation) && !QDir().mkpath(variation)) {
         warn(kFolderFailed.arg(QDir::toNativeSeparators(variation)));
         return false;
@@ -284,11 +342,14 @@ bool SkinEditor::Save(const QString& name) {
     const QString work = workDir();
     if (!work.isEmpty() && FileUtil::PathExists(work))
         copyFiles(work, variation, errors);
-    if (SkinFile::addSave(m_variations, name)) {
-        const QString saves = FileUtil::findNoCase(m_skinDir, Disc::skinSavesFile());
-        const AtomicFile::Result written = SkinFile::writeSaves(saves, m_variations);
+    // The user's Save.dat lists the user's own variations, whatever the set's lists.
+    QStringList& names = m_userDir.isEmpty() ? m_variations : m_userVariations;
+    if (SkinFile::addSave(names, name)) {
+        const QString saves = FileUtil::findNoCase(folder, Disc::skinSavesFile());
+        const AtomicFile::Result written = SkinFile::writeSaves(saves, names);
         if (!written)
             errors << kSavesFailed.arg(QDir::toNativeSeparators(saves), written.error);
+        SkinFile::addSave(m_variations, name);
         emit listsChanged();
     }
     if (!errors.isEmpty()) {

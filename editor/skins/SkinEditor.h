@@ -10,12 +10,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // The state of the "スキン" tab without its widgets: the chosen skin set and its item table,
 // the saved variations, the 512 × 384 preview with the pictures painted into it, and the
 // sprite laid over it. Pictures chosen for the menu collect in the work copy TempDir + "Skin/",
-// which the disc build copies to data/Skin.
+// which the disc build copies to data/Skin. Where the program's set folder cannot be written
+// (an installed program), the user's variations are kept in the user's copy of the set instead:
+// DataDir + "Skin/" + set + "/", with its own Save.dat.
 class SkinEditor : public QObject {
     Q_OBJECT
 public:
@@ -26,22 +30,36 @@ public:
     // Message boxes and the file dialog open over this window.
     void setOwner(QWidget* owner) { m_owner = owner; }
 
+    // Whether `folder` takes saves: it, or the nearest folder above it that exists, is a folder
+    // this user can write. Tests put their own check here; null restores the file system's.
+    using WritableCheck = std::function<bool(const QString& folder)>;
+    static void setWritableCheck(WritableCheck check);
+    static bool canWrite(const QString& folder);
+
     // The sets the chooser offers: "ORVO" first, then every other sub-folder of AppDir + "Skin".
     QStringList skinSets() const;
 
-    // Chooser click: the set's items and saved variations; the page background is painted.
+    // Chooser click: the set's items and saved variations (the set's own names, then the user's
+    // that are not among them); the page background is painted.
     void Load(const QString& skinSet);
-    // Variation chooser click: the work copy becomes the variation, and is shown.
+    // Variation chooser click: the work copy becomes the variation, and is shown. The user's
+    // copy of a variation wins over the set's own.
     void Recall(const QString& name);
     // Item list click (index in the list): the sprite shows while a sprite item is selected.
     void selectItem(int listIndex);
     // Double click: the user picks a picture for the item; it goes into the work copy.
     void Replace(int listIndex);
-    // "保存": the work copy is kept as the variation `name`. False when refused or failed.
+    // "保存": the work copy is kept as the variation `name` in saveDir(). False when refused or
+    // failed.
     bool Save(const QString& name);
 
     // SkinDir: AppDir + "Skin/" + set + "/", empty before any set was chosen.
     const QString& skinDir() const { return m_skinDir; }
+    // The user's copy of the set's variations, DataDir + "Skin/" + set + "/"; empty while the
+    // set folder itself takes the saves (or there is no user's data folder apart from it).
+    const QString& userDir() const { return m_userDir; }
+    // Where "保存" puts a variation and its Save.dat line.
+    const QString& saveDir() const { return m_userDir.isEmpty() ? m_skinDir : m_userDir; }
     QString workDir() const { return workFolder(m_ctx.TempDir); }
     // The work copy of the editor whose work folder is `tempDir`: tempDir + "Skin/" (empty
     // while there is no work folder). The disc build copies it to data/Skin.
@@ -76,6 +94,9 @@ private:
     // The record's picture in `folder`, or empty when its name would leave the folder.
     static QString pictureIn(const QString& folder, const SkinRecord& record);
     bool checkVariationName(const QString& name) const;
+    QString userSetFolder(const QString& skinSet) const;
+    // The folder of the variation `name`: the user's copy first, then the set's own.
+    QString variationFolder(const QString& name) const;
     void warn(const QString& text) const;
 
     const EditorContext& m_ctx;
@@ -83,8 +104,10 @@ private:
     QString m_skinDir;
     QList<SkinRecord> m_records;
     QList<int> m_listRecords; // record index of each item list entry
-    QStringList m_variations;
-    int m_selected = -1; // record index of the selected item
+    QString m_userDir;
+    QStringList m_variations;     // the chooser's list
+    QStringList m_userVariations; // the lines of the user's Save.dat
+    int m_selected = -1;          // record index of the selected item
     QImage m_preview;
     QImage m_sprite;
     QRect m_spriteRect;
