@@ -250,6 +250,13 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     m_pause = makeButton(this, QStringLiteral("一時停止"));
     connect(m_play, &QPushButton::clicked, m_preview, &MediaPlayer::play);
     connect(m_pause, &QPushButton::clicked, m_preview, &MediaPlayer::pause);
+#ifdef BEXEL_HAVE_FRAME_STRIP
+    // The preview paused: the frame index shows the frames from there.
+    connect(m_preview, &MediaPlayer::playStateChanged, this, [this](int, int state) {
+        if (state == MediaPlayer::Paused)
+            m_strip->showFrameIndex(m_preview->currentPosition());
+    });
+#endif
     controls->addWidget(m_play);
     controls->addWidget(m_pause);
     m_positionCaption = new QLabel(QStringLiteral("0"), this);

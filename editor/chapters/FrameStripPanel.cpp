@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -250,6 +251,7 @@ struct FrameStripPanel::Ui {
     int popupBox = 0;
     int selectedPart = 1;
     double duration = 0.0;
+    double indexStart = 0.0; // where the frame index begins, seconds
     double frameRate = 0.0;
     QList<double> sceneTimes;
 };
@@ -559,6 +561,8 @@ void FrameStripPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_ui->pending)
         showStrip();
+    else if (m_state->mode() == FrameStripState::Mode::None)
+        showFrameIndex(m_ui->indexStart);
 }
 
 void FrameStripPanel::modeChanged(int value) {
@@ -576,6 +580,31 @@ void FrameStripPanel::modeChanged(int value) {
         showStrip();
     else
         updateBars();
+    if (m_state->mode() == FrameStripState::Mode::None)
+        showFrameIndex(m_ui->indexStart);
+}
+
+void FrameStripPanel::showFrameIndex(double start) {
+    Ui& ui = *m_ui;
+    ui.indexStart = std::isfinite(start) ? std::clamp(start, 0.0, std::max(0.0, ui.duration)) : 0;
+    if (m_state->mode() != FrameStripState::Mode::None || !m_state->hasMovie() ||
+        ui.duration <= 0 || !isVisible())
+        return;
+    ThumbnailWorker::Page page;
+    ui.requestBoxes.clear();
+    for (int i = 0; i < FrameStripState::PageSize; ++i) {
+        const double t = ui.indexStart + 2.0 * i;
+        const bool inside = t <= ui.duration;
+        ui.boxes[size_t(i)]->setEntry(inside ? FrameStripState::timeText(int(t)) : QString());
+        if (!inside)
+            continue;
+        page.times << t;
+        ui.requestBoxes << i + 1;
+    }
+    page.forward = true; // half a minute of the movie: one forward decode
+    ui.requestMode = FrameStripState::Mode::None;
+    ui.generation = ui.worker.requestPage(page);
+    ui.busy->show();
 }
 
 void FrameStripPanel::showStrip() {

@@ -40,6 +40,11 @@ public:
     // Shows part k's time (1..5) in its mirror field beside the time-point buttons.
     void setPartTime(int part, const QString& text);
     QString partTime(int part) const;
+    // The frame index: with the strip in neither minutes nor seconds, its sixteen boxes show the
+    // movie's real frames every two seconds from `start` (the preview's position when it was
+    // paused), so the user sees what comes around that moment. In the other modes the boxes keep
+    // their page.
+    void showFrameIndex(double start);
     // The part (1..5) a click on a scene mark sets.
     void setSelectedPart(int part);
     int selectedPart() const;

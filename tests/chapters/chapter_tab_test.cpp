@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 
@@ -309,6 +310,20 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
     // A scene mark sets the part selected on the parts page.
     tab.selector(2)->click();
     EXPECT_EQ(strip->selectedPart(), 2);
+    // The preview paused: the frame index, in the strip's third mode, starts where it stopped.
+    tab.innerTabs()->setCurrentWidget(strip);
+    strip->findChild<QSlider*>(QStringLiteral("modeSlider"))->setValue(3);
+    preview->setCurrentPosition(1.0);
+    preview->play();
+    preview->pause();
+    auto* first = strip->findChild<QLabel*>(QStringLiteral("thumbnail1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return first->accessibleName() == QStringLiteral("00:01") && !first->pixmap().isNull();
+        },
+        10000))
+        << first->accessibleName().toStdString();
     // Scene changes found fill the parts without a time, in order.
     emit strip->scenesFound({65.0, 130.0, 200.0});
     const QStringList times = {QStringLiteral("65"), QStringLiteral("2"), QStringLiteral("1"),

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -112,6 +113,37 @@ TEST_F(FrameStripPanelTest, AMinutesPageWithItsTimesAndFiles) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageDone(); }, 20000));
     EXPECT_TRUE(QFile::exists(work.file(QStringLiteral("3tempH.bmp"))));
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// With the strip in neither minutes nor seconds, the boxes show the frames every two seconds
+// from where the preview was paused; in the minutes strip the page stays as it is.
+TEST_F(FrameStripPanelTest, TheFrameIndexShowsEveryTwoSecondsFromThePause) {
+    panel.setMovie(TestMedia::path(Scenes), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageDone(); }, 20000));
+    panel.showFrameIndex(10);
+    EXPECT_EQ(box(2)->accessibleName(), QStringLiteral("01:00"));
+
+    auto* slider = panel.findChild<QSlider*>(QStringLiteral("modeSlider"));
+    slider->setValue(3);
+    const auto indexDone = [&](int boxes) {
+        for (int i = 1; i <= boxes; ++i)
+            if (box(i)->pixmap().isNull() || !box(i)->accessibleDescription().isEmpty())
+                return false;
+        return !label("busyLabel")->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indexDone(16); }, 20000));
+    for (int i = 1; i <= 16; ++i) {
+        const double t = 10 + 2 * (i - 1);
+        EXPECT_EQ(box(i)->accessibleName(), FrameStripState::timeText(int(t))) << i;
+        EXPECT_LT(meanDifference(picture(i), reference.grab(t, {121, 91})), 1.0) << t;
+    }
+    // Near the end: the frames up to the end, the other boxes empty; nothing kept in files.
+    panel.showFrameIndex(190);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indexDone(6); }, 20000));
+    EXPECT_EQ(box(6)->accessibleName(), QStringLiteral("03:20"));
+    EXPECT_EQ(box(7)->accessibleName(), QStringLiteral("サムネイル7（空き）"));
+    EXPECT_TRUE(box(7)->pixmap().isNull());
+    EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("*tempS.bmp")}), QStringList());
 }
 
 TEST_F(FrameStripPanelTest, HoverTimePointsAndThePopup) {
