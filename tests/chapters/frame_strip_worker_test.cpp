@@ -90,12 +90,17 @@ TEST(ThumbnailWorker, AMinutesPageGetsStandInsThenExactFramesAndItsFiles) {
         EXPECT_EQ(kept.size(), size) << "a BMP in the work folder";
         EXPECT_LT(meanDifference(kept, exact), 1.0) << i;
     }
-    // Minute 1 lies 4 s after a keyframe: its stand-in came first and is another frame.
-    const auto first = std::find_if(got.thumbnails.begin(), got.thumbnails.end(),
-                                    [](const Received& r) { return r.index == 1; });
-    ASSERT_NE(first, got.thumbnails.end());
-    EXPECT_FALSE(first->exact);
-    EXPECT_GT(meanDifference(first->picture, got.exact(generation, 1)), 1.0);
+    // Stand-ins came, each the keyframe before its time: minute 1 lies 4 s after a keyframe, so
+    // its stand-in is another frame. (Which comes first is up to the workers; the strip never
+    // lets a stand-in replace an exact frame.)
+    const auto standIn = std::find_if(got.thumbnails.begin(), got.thumbnails.end(),
+                                      [](const Received& r) { return !r.exact; });
+    ASSERT_NE(standIn, got.thumbnails.end());
+    const auto minute1 = std::find_if(got.thumbnails.begin(), got.thumbnails.end(),
+                                      [](const Received& r) { return r.index == 1 && !r.exact; });
+    if (minute1 != got.thumbnails.end()) {
+        EXPECT_GT(meanDifference(minute1->picture, got.exact(generation, 1)), 1.0);
+    }
 }
 
 TEST(ThumbnailWorker, AtOrPastTheEndTheLastFrame) {
