@@ -1,8 +1,8 @@
 #include "FrameGrabber.h"
 
+#include "LibavFormat.h"
 #include "MediaProbe.h"
 
-#include <QFile>
 
 #include <sched.h>
 
@@ -20,9 +20,6 @@ extern "C" {
 
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
 struct CodecFreer {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
@@ -65,7 +62,7 @@ struct FrameGrabber::Impl {
     enum class Outcome { Stopped, Ended, Cancelled };
 
     QString path;
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    LibavFormat::Ptr format;
     std::unique_ptr<AVCodecContext, CodecFreer> codec;
     std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
     std::unique_ptr<AVFrame, FrameFreer> kept{av_frame_alloc()};
@@ -270,11 +267,10 @@ bool FrameGrabber::open(const QString& path, const Options& options) {
         if (!info.isPlayableMovie())
             return false;
     }
-    AVFormatContext* raw = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
+    d->format = LibavFormat::open(path);
+    if (!d->format)
         return false;
-    d->format.reset(raw);
+    AVFormatContext* raw = d->format.get();
     // Stream information on one decoder thread each: a page opens sixteen grabbers at once.
     std::vector<AVDictionary*> streamOptions(raw->nb_streams, nullptr);
     for (AVDictionary*& o : streamOptions)

@@ -1,5 +1,7 @@
 #include "MediaProbe.h"
 
+#include "LibavFormat.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -23,11 +25,6 @@ void quietLibav() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
 QString tag(const AVDictionary* metadata, const char* key) {
     const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0);
@@ -118,11 +115,9 @@ MediaInfo probeFile(const QString& path) {
     if (file.size() == 0)
         return info;
 
-    AVFormatContext* raw = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
+    const LibavFormat::Ptr format = LibavFormat::open(path);
+    if (!format)
         return info;
-    const FormatPtr format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return info;
 

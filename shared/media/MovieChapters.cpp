@@ -1,6 +1,7 @@
 #include "MovieChapters.h"
 
-#include <QFile>
+#include "LibavFormat.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,14 +12,7 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
-namespace {
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-
-} // namespace
+namespace {} // namespace
 
 namespace MovieChapters {
 
@@ -26,11 +20,9 @@ QList<MovieChapter> read(const QString& path) {
     QList<MovieChapter> out;
     if (!QFileInfo(path).isFile())
         return out;
-    AVFormatContext* raw = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (avformat_open_input(&raw, name.constData(), nullptr, nullptr) < 0)
+    const LibavFormat::Ptr format = LibavFormat::open(path);
+    if (!format)
         return out;
-    const FormatPtr format(raw);
     for (unsigned i = 0; i < format->nb_chapters; ++i) {
         const AVChapter* chapter = format->chapters[i];
         if (!chapter || chapter->start == AV_NOPTS_VALUE || chapter->time_base.den == 0)
