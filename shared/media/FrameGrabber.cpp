@@ -3,7 +3,6 @@
 #include "LibavFormat.h"
 #include "MediaProbe.h"
 
-
 #include <sched.h>
 
 #include <algorithm>
