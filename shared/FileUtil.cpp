@@ -150,6 +150,12 @@ QString GetFileName(const QString& path) {
     return i < 0 ? p : p.mid(i + 1);
 }
 
+QString withSlash(const QString& folder) {
+    if (folder.isEmpty() || isSeparator(folder.back()))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 QString GetFileDir(const QString& path) {
     const QString p = path.trimmed();
     if (p.isEmpty() || isSeparator(p.back()))

@@ -17,6 +17,9 @@ bool PathExists(const QString& path);
 // Both "\" and "/" count as separators.
 QString GetFileName(const QString& path);
 QString GetFileDir(const QString& path);
+// The folder with one separator at its end, for extending by concatenation; empty stays empty
+// (never the root).
+QString withSlash(const QString& folder);
 
 // Copies the file or folder `source` into the folder `destination` (created when missing),
 // overwriting without asking. False when something could not be copied.

@@ -129,10 +129,7 @@ void ChapterEditor::resolveMovieFile() {
     const ChapterMovie& row = m_movies[m_movie - 1];
     QString file = row.source;
     if (!exists(file)) {
-        QString folder = FileUtil::GetFileDir(row.source);
-        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-            !folder.endsWith(QLatin1Char('\\')))
-            folder += QLatin1Char('/');
+        const QString folder = FileUtil::withSlash(FileUtil::GetFileDir(row.source));
         file = FileUtil::fromDataPath(folder) + FileUtil::GetFileName(row.discPath);
     }
     if (!exists(file))

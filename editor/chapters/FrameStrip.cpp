@@ -1,15 +1,13 @@
 #include "FrameStrip.h"
 
+#include "FileUtil.h"
 #include "TimeText.h"
 
 #include <algorithm>
 #include <cmath>
 
 void FrameStripState::setWorkFolder(const QString& folder) {
-    m_workFolder = folder;
-    if (!m_workFolder.isEmpty() && !m_workFolder.endsWith(QLatin1Char('/')) &&
-        !m_workFolder.endsWith(QLatin1Char('\\')))
-        m_workFolder += QLatin1Char('/');
+    m_workFolder = FileUtil::withSlash(folder);
 }
 
 void FrameStripState::setMovie(const QString& file, double durationSeconds) {

@@ -24,11 +24,6 @@ const QString kOutside =
     QStringLiteral("%1番のディスク上のパス「%2」は、プロジェクトのフォルダの外を指すか、"
                    "ディスクに使えない名前を含むため、フォルダを作りませんでした。");
 
-QString withSlash(const QString& folder) {
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder
-                                                                 : folder + QLatin1Char('/');
-}
-
 bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
@@ -62,13 +57,14 @@ QByteArray autorunScriptText() {
 } // namespace
 
 DiscBuild::DiscBuild(DiscBuildInput input) : m_in(std::move(input)) {
-    m_in.projectPath = withSlash(m_in.projectPath);
-    m_in.appDir = withSlash(m_in.appDir);
-    m_in.tempDir = withSlash(m_in.tempDir);
+    m_in.projectPath = FileUtil::withSlash(m_in.projectPath);
+    m_in.appDir = FileUtil::withSlash(m_in.appDir);
+    m_in.tempDir = FileUtil::withSlash(m_in.tempDir);
 }
 
 QString DiscBuild::playerFolder(const QString& appDir) {
-    return withSlash(FileUtil::findNoCase(withSlash(appDir), Disc::playerFolder()));
+    return FileUtil::withSlash(
+        FileUtil::findNoCase(FileUtil::withSlash(appDir), Disc::playerFolder()));
 }
 
 QString DiscBuild::runtimeFolder(const QString& appDir) {
@@ -82,8 +78,8 @@ QString DiscBuild::runtimeFolder(const QString& appDir) {
     };
     if (holdsRuntime(menu))
         return menu;
-    const QString installed =
-        withSlash(FileUtil::findNoCase(withSlash(appDir), Disc::runtimeFolder()));
+    const QString installed = FileUtil::withSlash(
+        FileUtil::findNoCase(FileUtil::withSlash(appDir), Disc::runtimeFolder()));
     return holdsRuntime(installed) ? installed : menu;
 }
 
@@ -236,7 +232,7 @@ void DiscBuild::makeVideoFolders() {
                 }
                 ++created;
             }
-            folder = withSlash(found);
+            folder = FileUtil::withSlash(found);
         }
     }
     if (created > 0)
@@ -482,7 +478,7 @@ int DiscBuild::runCommand(const QStringList& args) {
     in.projectPath = QFileInfo(project).absoluteFilePath();
     in.appDir = QCoreApplication::applicationDirPath();
     in.runtime = runtime;
-    const LoadedProject loaded = MenuData::load(withSlash(in.projectPath));
+    const LoadedProject loaded = MenuData::load(FileUtil::withSlash(in.projectPath));
     in.settings = loaded.settings;
     for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
         in.movies.append({loaded.records[i].discPath, loaded.records[i].source});

@@ -27,10 +27,6 @@ const QString kSavesFailed = QStringLiteral("%1 に書き込めませんでし�
 
 const QColor kEmptyPreview(192, 192, 192);
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // The regular files of a folder (links are not followed out of it).
 QFileInfoList filesOf(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
@@ -58,7 +54,8 @@ SkinEditor::WritableCheck& writableSlot() {
 // Copies every file of `from` into `to`; what failed is added to `errors`.
 void copyFiles(const QString& from, const QString& to, QStringList& errors) {
     for (const QFileInfo& f : filesOf(from)) {
-        const AtomicFile::Result r = AtomicFile::copy(f.filePath(), withSlash(to) + f.fileName());
+        const AtomicFile::Result r =
+            AtomicFile::copy(f.filePath(), FileUtil::withSlash(to) + f.fileName());
         if (!r)
             errors << kCopyFailed.arg(f.fileName(), r.error);
     }
@@ -96,7 +93,7 @@ QStringList SkinEditor::skinSets() const {
 QString SkinEditor::workFolder(const QString& tempDir) {
     if (tempDir.isEmpty())
         return {};
-    return withSlash(tempDir) + Disc::skinFolder() + QLatin1Char('/');
+    return FileUtil::withSlash(tempDir) + Disc::skinFolder() + QLatin1Char('/');
 }
 
 QStringList SkinEditor::itemNames() const {
@@ -128,7 +125,7 @@ QString SkinEditor::userSetFolder(const QString& skinSet) const {
     // Where the data folder is the program folder, the set folder is all there is.
     if (folder.isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(m_skinDir))
         return {};
-    return withSlash(folder);
+    return FileUtil::withSlash(folder);
 }
 
 QString SkinEditor::variationFolder(const QString& name) const {
@@ -143,8 +140,8 @@ QString SkinEditor::variationFolder(const QString& name) const {
 void SkinEditor::Load(const QString& skinSet) {
     if (!FileUtil::isSafeName(skinSet))
         return;
-    m_skinDir = withSlash(FileUtil::findNoCase(m_ctx.AppDir, Disc::skinFolder())) + skinSet +
-                QLatin1Char('/');
+    m_skinDir = FileUtil::withSlash(FileUtil::findNoCase(m_ctx.AppDir, Disc::skinFolder())) +
+                skinSet + QLatin1Char('/');
     m_records.clear();
     m_listRecords.clear();
     m_variations.clear();
@@ -333,7 +330,7 @@ bool SkinEditor::Save(const QString& name) {
     if (!checkVariationName(name))
         return false;
     const QString& folder = saveDir();
-    const QString variation = withSlash(FileUtil::findNoCase(folder, name));
+    const QString variation = FileUtil::withSlash(FileUtil::findNoCase(folder, name));
     if (!FileUtil::PathExists(variation) && !QDir().mkpath(variation)) {
         warn(kFolderFailed.arg(QDir::toNativeSeparators(variation)));
         return false;
