@@ -65,12 +65,6 @@ std::unique_ptr<PlaybackVideo> MediaPlaybackVideo::create(QWidget* parent, bool 
         if (self->onPointerMoved)
             self->onPointerMoved(pos);
     });
-    QObject::connect(p, &MediaPlayer::openStateChanged, p, [self](int state) {
-        if (state >= MediaPlayer::Opening && self->m_startAt >= 0) {
-            self->m_player->setCurrentPosition(self->m_startAt);
-            self->m_startAt = -1;
-        }
-    });
     QObject::connect(self->m_video, &VideoWidget::frameDrawn, p, [self] {
         if (self->onFrameDrawn)
             self->onFrameDrawn();
@@ -92,19 +86,14 @@ QString MediaPlaybackVideo::fileName() const {
     return m_player->fileName();
 }
 void MediaPlaybackVideo::setFileName(const QString& path) {
-    m_startAt = -1;
     m_player->setFileName(path);
 }
 double MediaPlaybackVideo::currentPosition() const {
-    return m_startAt >= 0 ? m_startAt : m_player->currentPosition();
+    return m_player->currentPosition();
 }
 void MediaPlaybackVideo::setCurrentPosition(double seconds) {
-    // While the file is still being probed its length is unknown and the player would take
-    // the position as past the end; the start position waits until the file opens.
-    if (m_player->openState() == MediaPlayer::Locating)
-        m_startAt = seconds;
-    else
-        m_player->setCurrentPosition(seconds);
+    // Set while the file is still located, the player keeps it for the moment it opens.
+    m_player->setCurrentPosition(seconds);
 }
 double MediaPlaybackVideo::duration() const {
     return m_player->duration();

@@ -34,5 +34,4 @@ private:
     MediaPlaybackVideo() = default;
     std::unique_ptr<MediaPlayer> m_player;
     VideoWidget* m_video = nullptr;
-    double m_startAt = -1; // seconds, while the file is located
 };
