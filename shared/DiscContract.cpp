@@ -192,9 +192,9 @@ void writeShellRow(const DiscFolder& folder, int k, const QString& caption,
     ini.SetValue(command, file, kAutorunSection, shellCommandKey(k));
 }
 
-int storedFileNum(const DiscFolder& folder) {
+int storedFileNum(const DiscFolder& folder, int missing) {
     clsIniFile ini;
-    return ini.GetIntValue(settingsPath(folder), kTitleSection, kFileNumKey, -1);
+    return ini.GetIntValue(settingsPath(folder), kTitleSection, kFileNumKey, missing);
 }
 
 QString storedAutorunOpen(const DiscFolder& folder) {

@@ -87,8 +87,8 @@ void writeCodecRow(const DiscFolder& folder, int k, const QString& name, const Q
 void writeAutorunOpen(const DiscFolder& folder);
 void writeIcon(const DiscFolder& folder, const QString& icon);
 void writeShellRow(const DiscFolder& folder, int k, const QString& caption, const QString& command);
-// "FileNum" and the "open" value as they are in the files now (-1 / empty when missing).
-int storedFileNum(const DiscFolder& folder);
+// "FileNum" and the "open" value as they are in the files now (`missing` / empty when missing).
+int storedFileNum(const DiscFolder& folder, int missing = -1);
 QString storedAutorunOpen(const DiscFolder& folder);
 
 // ---- File.ini and the exact source record ---------------------------------------------------

@@ -54,7 +54,7 @@ void ProjectCatalog::load(const QString& programFolder) {
         // A folder that would leave "Title/" names no project of ours: read nothing for it.
         const bool ours = FileUtil::isSafeName(r.folder) || r.folder.isEmpty();
         r.count = QString::number(
-            ours ? Disc::readSettings(DiscFolder(projectPath(r.folder), QString())).fileNum : 1);
+            ours ? Disc::storedFileNum(DiscFolder(projectPath(r.folder), QString()), 1) : 1);
     }
     m_selected = 1;
 }
