@@ -6,9 +6,7 @@
 #include "VideoWidget.h"
 #include "clsFile.h"
 
-#ifdef BEXEL_HAVE_FRAME_STRIP
 #include "FrameStripPanel.h"
-#endif
 
 #include <QAction>
 #include <QActionGroup>
@@ -214,7 +212,6 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     m_inner = new QTabWidget(this);
     m_inner->setAccessibleName(QStringLiteral("パーツとフレーム"));
     m_inner->addTab(buildPartsPage(), QStringLiteral("パーツ"));
-#ifdef BEXEL_HAVE_FRAME_STRIP
     m_strip = new FrameStripPanel(m_inner);
     m_stripPage = m_strip;
     connect(m_strip, &FrameStripPanel::timePicked, this, &ChapterTab::onTimePicked);
@@ -229,9 +226,6 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
         if (on)
             m_strip->setSelectedPart(id);
     });
-#else
-    m_stripPage = new QWidget(m_inner);
-#endif
     m_stripPage->setAccessibleName(QStringLiteral("フレーム"));
     m_inner->addTab(m_stripPage, QStringLiteral("フレーム"));
     connect(m_inner, &QTabWidget::currentChanged, this, &ChapterTab::onInnerTab);
@@ -250,13 +244,11 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     m_pause = makeButton(this, QStringLiteral("一時停止"));
     connect(m_play, &QPushButton::clicked, m_preview, &MediaPlayer::play);
     connect(m_pause, &QPushButton::clicked, m_preview, &MediaPlayer::pause);
-#ifdef BEXEL_HAVE_FRAME_STRIP
     // The preview paused: the frame index shows the frames from there.
     connect(m_preview, &MediaPlayer::playStateChanged, this, [this](int, int state) {
         if (state == MediaPlayer::Paused)
             m_strip->showFrameIndex(m_preview->currentPosition());
     });
-#endif
     controls->addWidget(m_play);
     controls->addWidget(m_pause);
     m_positionCaption = new QLabel(QStringLiteral("0"), this);
@@ -476,18 +468,14 @@ void ChapterTab::tabOpened() {
     m_projectPath = p.projectPath;
     m_editor->setProject(p.projectPath, p.tempDir, p.defDir);
     m_editor->setMovies(p.movies);
-#ifdef BEXEL_HAVE_FRAME_STRIP
     m_strip->setWorkFolder(p.tempDir);
-#endif
     // Another project, or a movie that is no longer in the list: no movie is chosen.
     if (otherProject || m_editor->currentMovie() > m_editor->movieCount()) {
         m_editor->reset();
         m_number->setText(QStringLiteral("0"));
         m_movieTitle->clear();
         m_preview->setFileName({});
-#ifdef BEXEL_HAVE_FRAME_STRIP
         m_strip->clearMovie();
-#endif
     }
     refreshTable();
     m_chooser->hide();
@@ -546,12 +534,10 @@ void ChapterTab::onMovieChosen() {
     m_popup->hide();
     const QString file = m_editor->movieFile();
     m_preview->setFileName(file);
-#ifdef BEXEL_HAVE_FRAME_STRIP
     if (file.isEmpty())
         m_strip->clearMovie();
     else
         m_strip->setMovie(file, m_editor->duration());
-#endif
     if (n >= 1 && n <= m_table->rowCount())
         m_table->selectRow(n - 1);
 }
@@ -565,9 +551,7 @@ void ChapterTab::showFields() {
         put(m_title[k - 1], m_editor->title(k));
         put(m_time[k - 1], m_editor->time(k));
         put(m_picture[k - 1], m_editor->picture(k));
-#ifdef BEXEL_HAVE_FRAME_STRIP
         m_strip->setPartTime(k, m_editor->time(k));
-#endif
     }
     m_mainCaption->setText(m_editor->mainCaption());
     if (m_info->toPlainText() != m_editor->infoText()) {
@@ -634,9 +618,7 @@ void ChapterTab::copyPositionToPart(const QString& text) {
 void ChapterTab::setTimeText(int k, const QString& text) {
     m_time[k - 1]->setText(text);
     m_editor->setTime(k, text);
-#ifdef BEXEL_HAVE_FRAME_STRIP
     m_strip->setPartTime(k, text);
-#endif
 }
 
 void ChapterTab::seekToPart(int k) {
@@ -646,7 +628,6 @@ void ChapterTab::seekToPart(int k) {
 }
 
 void ChapterTab::onInnerTab(int index) {
-#ifdef BEXEL_HAVE_FRAME_STRIP
     if (index == 1) {
         for (int k = 1; k <= ChapterEditor::PartCount; ++k)
             m_strip->setPartTime(k, m_editor->time(k));
@@ -658,9 +639,6 @@ void ChapterTab::onInnerTab(int index) {
             m_editor->setTime(k, text);
         }
     }
-#else
-    Q_UNUSED(index);
-#endif
 }
 
 void ChapterTab::onTimePicked(int part, double seconds) {
@@ -688,9 +666,7 @@ void ChapterTab::updatePosition() {
         m_positionCaption->setText(whole);
     if (duration != 0)
         m_seek->setProgress(position / duration);
-#ifdef BEXEL_HAVE_FRAME_STRIP
     m_strip->setPosition(position);
-#endif
 }
 
 void ChapterTab::readChapters() {

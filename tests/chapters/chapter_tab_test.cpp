@@ -5,9 +5,7 @@
 #include "PartFile.h"
 #include "TestMedia.h"
 
-#ifdef BEXEL_HAVE_FRAME_STRIP
 #include "FrameStripPanel.h"
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -293,7 +291,6 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
     EXPECT_FALSE(tab.modeAction(0)->isChecked());
     EXPECT_TRUE(tab.modeAction(1)->isChecked());
 
-#ifdef BEXEL_HAVE_FRAME_STRIP
     // The strip's time and picture commands land in the parts.
     auto* strip = qobject_cast<FrameStripPanel*>(tab.stripPage());
     ASSERT_NE(strip, nullptr);
@@ -330,7 +327,6 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
                                QStringLiteral("61"), QStringLiteral("130")};
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(tab.timeField(k)->text(), times[k - 1]) << k;
-#endif
 }
 
 } // namespace
