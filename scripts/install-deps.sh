@@ -13,6 +13,7 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy mpv
     patchelf fonts-vlgothic mmdebstrap x11-utils
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+    libisofs-dev libburn-dev xorriso genisoimage chromium chromium-driver
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
