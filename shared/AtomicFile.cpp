@@ -19,27 +19,38 @@ Result write(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
-Result copy(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return {false, in.errorString()};
-    QSaveFile out(target);
+Result writeStream(const QString& path, const Producer& next) {
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return {false, out.errorString()};
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = next(buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            out.cancelWriting();
+            return {false, QString()};
+        }
+        if (out.write(buffer.constData(), got) != got) {
             const QString why = out.errorString();
             out.cancelWriting();
             return {false, why};
         }
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return {false, in.errorString()};
-    }
     if (!out.commit())
         return {false, out.errorString()};
+    return {};
+}
+
+Result copy(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {false, in.errorString()};
+    const Result copied = writeStream(
+        target, [&in](char* buffer, qint64 size) -> qint64 { return in.read(buffer, size); });
+    if (!copied)
+        return {false, copied.error.isEmpty() ? in.errorString() : copied.error};
     // A program keeps its execute bits (the player copied onto a disc).
     QFile::setPermissions(target, in.permissions());
     return {};

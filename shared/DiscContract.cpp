@@ -109,6 +109,9 @@ QString autorunScript() {
 QString changedNamesFile() {
     return QStringLiteral("変更.txt");
 }
+QString pageFile() {
+    return QStringLiteral("index.html");
+}
 QString playerFolder() {
     return QStringLiteral("Menu");
 }

@@ -38,6 +38,7 @@ QString playerProgram();                               // the player's file on t
 QString playerModule();                                // its preview module beside it
 QString autorunScript();    // "autorun.sh" at the disc root: starts the player on this system
 QString changedNamesFile(); // "変更.txt" at the disc root: the names the user left unchanged
+QString pageFile();         // "index.html" at the disc root: the menu for a browser
 // The editor keeps the player, its module and its runtime in this folder beside itself.
 QString playerFolder();
 // The player's runtime beside it: its libraries, Qt plugins, fonts, Qt's Japanese texts and

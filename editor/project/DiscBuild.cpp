@@ -47,14 +47,65 @@ qint64 treeBytes(const QString& path) {
     return bytes;
 }
 
-// What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
-QByteArray autorunScriptText() {
+} // namespace
+
+QByteArray DiscBuild::autorunScriptText() {
     return QByteArrayLiteral(
                "#!/bin/sh\n# Starts the menu of this disc.\nexec \"$(dirname \"$0\")/") +
            Disc::playerProgram().toUtf8() + QByteArrayLiteral("\" \"$@\"\n");
 }
 
-} // namespace
+void DiscBuild::writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& s) {
+    Disc::writeAutorunOpen(folder);
+    Disc::writeIcon(folder, s.icon);
+    for (int k = 0; k < Disc::Rows; ++k) {
+        if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
+            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
+    }
+}
+
+QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missing) {
+    QList<DiscExtra> list;
+    // The skin chosen on the skin tab: its work copy becomes data/Skin.
+    const QString temp = FileUtil::withSlash(in.tempDir);
+    const QString skin =
+        temp.isEmpty() ? QString() : FileUtil::findNoCase(temp, Disc::skinFolder());
+    if (isFolder(skin))
+        list.append({DiscExtra::Skin, skin,
+                     Disc::dataFolder() + QLatin1Char('/') + Disc::skinFolder(), true});
+
+    // The player at the disc root, its preview module beside it where there is one.
+    const QString menu = playerFolder(in.appDir);
+    const QString player = menu + Disc::playerProgram();
+    if (FileUtil::FileExists(player)) {
+        list.append({DiscExtra::Player, player, Disc::playerProgram(), false});
+        const QString module = menu + Disc::playerModule();
+        if (FileUtil::FileExists(module))
+            list.append({DiscExtra::Module, module, Disc::playerModule(), false});
+    } else {
+        missing.append(
+            QStringLiteral("プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
+                .arg(QDir::toNativeSeparators(player)));
+    }
+
+    // The runtime beside the player, when asked for.
+    if (in.runtime) {
+        const QString runtime = runtimeFolder(in.appDir);
+        const qsizetype before = list.size();
+        for (const QString& entry : Disc::runtimeEntries()) {
+            const QString from = runtime + entry;
+            const bool folder = isFolder(from);
+            if (folder || FileUtil::FileExists(from))
+                list.append({DiscExtra::Runtime, from, entry, folder});
+        }
+        if (list.size() == before)
+            missing.append(
+                QStringLiteral(
+                    "ランタイム（%1）が見つからないため、ディスクに入れられませんでした。")
+                    .arg(QDir::toNativeSeparators(runtime + Disc::runtimeEntries().constFirst())));
+    }
+    return list;
+}
 
 DiscBuild::DiscBuild(DiscBuildInput input) : m_in(std::move(input)) {
     m_in.projectPath = FileUtil::withSlash(m_in.projectPath);
@@ -183,13 +234,7 @@ void DiscBuild::settleNames(const Ask& ask) {
 
 void DiscBuild::writeAutorun() {
     const DiscFolder folder(m_in.projectPath, QString());
-    const Disc::MenuSettings& s = m_in.settings;
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, s.icon);
-    for (int k = 0; k < Disc::Rows; ++k) {
-        if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
-            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
-    }
+    writeAutorunFile(folder, m_in.settings);
     if (Disc::storedAutorunOpen(folder) == Disc::autorunProgram())
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunFile()));
     else
@@ -306,67 +351,42 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
 
     QList<Copy> plan;
     QStringList folders;
-
-    // The skin chosen on the skin tab: its work copy becomes data/Skin.
-    const QString skin =
-        m_in.tempDir.isEmpty() ? QString() : FileUtil::findNoCase(m_in.tempDir, Disc::skinFolder());
-    if (isFolder(skin)) {
-        const QString target = onDisc(Disc::dataFolder() + QLatin1Char('/') + Disc::skinFolder());
-        if (!target.isEmpty()) {
-            const qsizetype before = plan.size();
-            planTree(skin, target, plan, folders);
+    QStringList missing;
+    const QList<DiscExtra> extras = DiscBuild::extras(m_in, missing);
+    qsizetype runtimeFiles = 0;
+    for (const DiscExtra& extra : extras) {
+        const QString target = onDisc(extra.target);
+        if (target.isEmpty())
+            continue;
+        const qsizetype before = plan.size();
+        if (extra.folder)
+            planTree(extra.source, target, plan, folders);
+        else
+            plan.append({extra.source, target, QFileInfo(extra.source).size()});
+        switch (extra.kind) {
+        case DiscExtra::Skin:
             m_report.done.append(
                 QStringLiteral("スキンをコピーします（%1 ファイル）。").arg(plan.size() - before));
+            break;
+        case DiscExtra::Player:
+            m_report.done.append(
+                QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
+            break;
+        case DiscExtra::Module:
+            break;
+        case DiscExtra::Runtime:
+            runtimeFiles += plan.size() - before;
+            for (qsizetype i = before; i < plan.size(); ++i)
+                m_report.runtimeBytes += plan[i].bytes;
+            break;
         }
     }
-
-    // The player at the disc root, its preview module beside it where there is one.
-    const QString menu = playerFolder(m_in.appDir);
-    const QString player = menu + Disc::playerProgram();
-    if (FileUtil::FileExists(player)) {
-        const QString target = onDisc(Disc::playerProgram());
-        if (!target.isEmpty())
-            plan.append({player, target, QFileInfo(player).size()});
-        const QString module = menu + Disc::playerModule();
-        const QString moduleTarget =
-            FileUtil::FileExists(module) ? onDisc(Disc::playerModule()) : QString();
-        if (!moduleTarget.isEmpty())
-            plan.append({module, moduleTarget, QFileInfo(module).size()});
-        m_report.done.append(
-            QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
-    } else {
-        fail(QStringLiteral("プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
-                 .arg(QDir::toNativeSeparators(player)));
-    }
-
-    // The runtime beside the player; without the box, whatever an earlier build copied stays.
-    if (m_in.runtime) {
-        const QString runtime = runtimeFolder(m_in.appDir);
-        const qsizetype before = plan.size();
-        for (const QString& entry : Disc::runtimeEntries()) {
-            const QString from = runtime + entry;
-            const bool folder = isFolder(from);
-            if (!folder && !FileUtil::FileExists(from))
-                continue;
-            const QString to = onDisc(entry);
-            if (to.isEmpty())
-                continue;
-            if (folder)
-                planTree(from, to, plan, folders);
-            else
-                plan.append({from, to, QFileInfo(from).size()});
-        }
-        for (qsizetype i = before; i < plan.size(); ++i)
-            m_report.runtimeBytes += plan[i].bytes;
-        if (plan.size() == before)
-            fail(QStringLiteral(
-                     "ランタイム（%1）が見つからないため、ディスクに入れられませんでした。")
-                     .arg(QDir::toNativeSeparators(runtime + Disc::runtimeEntries().constFirst())));
-        else
-            m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
-                                     .arg(plan.size() - before)
-                                     .arg(double(m_report.runtimeBytes) / (1 << 20), 0, 'f', 1));
-    }
+    if (runtimeFiles > 0)
+        m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
+                                 .arg(runtimeFiles)
+                                 .arg(double(m_report.runtimeBytes) / (1 << 20), 0, 'f', 1));
+    for (const QString& line : missing)
+        fail(line);
 
     runCopies(plan, folders, progress, cancel);
 }

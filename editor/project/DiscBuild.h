@@ -32,6 +32,16 @@ struct DiscBuildInput {
     bool runtime = false;        // the runtime check box
 };
 
+// A file or folder the build adds beside the project's own files: the skin chosen, the player,
+// its module, the runtime.
+struct DiscExtra {
+    enum Kind { Skin, Player, Module, Runtime };
+    Kind kind = Player;
+    QString source; // on this computer
+    QString target; // below the disc root, "/" separated
+    bool folder = false;
+};
+
 // What a build did and what it could not do, in the order of its steps.
 struct DiscBuildReport {
     QStringList done;
@@ -82,6 +92,15 @@ public:
     // (the build's and the portable program folder), else AppDir + "runtime/" when that holds
     // it (the installed programs); the player folder when neither does.
     static QString runtimeFolder(const QString& appDir);
+
+    // What the build adds from the program and work folders, in the order it copies them. What
+    // should be there and is not (the player, the runtime asked for) goes into `missing`.
+    static QList<DiscExtra> extras(const DiscBuildInput& in, QStringList& missing);
+    // autorun.inf as the build leaves it in `folder`: the "open" value, the icon and the
+    // context-menu rows of `settings`.
+    static void writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& settings);
+    // What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
+    static QByteArray autorunScriptText();
 
     // "bexel --build-disc PROJECT_FOLDER [--runtime]" (the arguments after "--build-disc"):
     // the same steps without windows. Every question is answered No, nothing is shown; what
