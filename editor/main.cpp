@@ -1,5 +1,6 @@
 #include "AppStart.h"
 #include "DiscBuild.h"
+#include "DiscImage.h"
 #include "EditorApp.h"
 
 #include <QApplication>
@@ -8,10 +9,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    // The disc build for scripts: no display needed, no window shown.
+    // The disc builds for scripts: no display needed, no window shown.
     if (argc >= 2 && std::strcmp(argv[1], "--build-disc") == 0) {
         QCoreApplication app(argc, argv);
         return DiscBuild::runCommand(QCoreApplication::arguments().mid(2));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--build-image") == 0) {
+        QCoreApplication app(argc, argv);
+        return DiscImage::runCommand(QCoreApplication::arguments().mid(2));
     }
     AppStart::ensureRuntimeDir();
     AppStart::preferEglOnX11();

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "DiscBuild.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// The disc as one ISO 9660 image with Joliet and Rock Ridge names: the project folder, the
+// files the disc build adds (autorun.inf, autorun.sh, the skin, the player and its runtime,
+// index.html) and every movie's source file at its disc path, read where it lies, so the
+// videos are never copied into the project folder first. The same layout gives the image's
+// size before anything is written, to the sector.
+namespace DiscImage {
+
+inline constexpr qint64 SectorBytes = 2048;
+
+// One entry of the image. Folders hold their entries; a file is either a file of this
+// computer or bytes made for the image.
+struct Node {
+    enum Kind { Folder, File, Bytes };
+    Kind kind = Folder;
+    QString name;         // the spelling on the disc
+    QString source;       // File: the file read
+    QByteArray bytes;     // Bytes: the content
+    bool program = false; // File or Bytes: executable on the disc
+    // Put there by the build (the player, its runtime, the skin, generated files): a movie's
+    // disc path may not replace it.
+    bool fromBuild = false;
+    std::vector<Node> children; // Folder
+
+    Node* child(const QString& spelling); // in any case of its name
+    const Node* child(const QString& spelling) const;
+};
+
+// What goes on the disc, and the movies that could not.
+struct Plan {
+    Node root;
+    QString volumeId;     // the menu title as the Joliet volume name
+    QStringList skipped;  // one line per movie left off, in Japanese
+    QStringList problems; // other things that could not be put on the disc
+    qint64 fileBytes = 0; // bytes of the files, for the progress bar
+    // The entry `relative` ("/" separated) in its spelling on the disc, empty when the image
+    // will not hold it.
+    QString spelled(const QString& relative) const;
+};
+
+// Reads the project folder and the program folder; writes nothing.
+Plan plan(const DiscBuildInput& input);
+
+// The image's size in 2048-byte sectors, as writing it gives; -1 when the image could not be
+// laid out (`error` says why).
+qint64 predictSectors(const Plan& plan, QString* error = nullptr);
+
+// The ISO 9660 volume identifier of a menu title: the letters, digits and "_" ISO 9660 allows
+// (lower case raised, other characters as "_"), at most 32; "DISC" when nothing is left.
+QByteArray isoVolumeId(const QString& title);
+
+struct Report {
+    QStringList done;
+    QStringList failures; // every movie left off, and whatever else failed
+    bool cancelled = false;
+    qint64 sectors = 0; // sectors written
+    bool ok() const { return failures.isEmpty() && !cancelled; }
+};
+
+// Bytes written so far and in all.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Writes the image to `target` through a temporary name in its folder, renamed at the end:
+// a failed or cancelled write leaves nothing under that name. `cancel` is looked at between
+// blocks.
+Report write(const Plan& plan, const QString& target, const Progress& progress = {},
+             const std::atomic<bool>* cancel = nullptr);
+
+// The closing message of a write.
+MessageRequest finalMessage(const Report& report, const QString& target);
+
+// "bexel --build-image PROJECT_FOLDER OUT.iso [--runtime]" (the arguments after
+// "--build-image"): the image without windows. Progress and what was done go to the standard
+// output, every movie left off and every failure to the error output. 0 when all was done, 1
+// when something failed, 2 for a wrong command line.
+int runCommand(const QStringList& args);
+
+} // namespace DiscImage
+
+// The image from the main window: the file chooser's answer, then the layout and the write on
+// a worker thread with a progress dialog showing the written size, which the user can cancel,
+// then the closing message; after a good image, the offer to burn it. Deletes itself when done.
+class DiscImageJob : public QObject {
+    Q_OBJECT
+public:
+    // Shows the burn dialog for the image written; tests replace it.
+    using OfferBurn = std::function<void(QWidget* window, const QString& image)>;
+
+    DiscImageJob(QWidget* window, DiscBuildInput input, QString target, OfferBurn offerBurn = {});
+    ~DiscImageJob() override;
+
+    void start();
+    const DiscImage::Report& report() const { return m_report; }
+
+signals:
+    void progressed(qint64 done, qint64 total);
+    void finished();
+
+private:
+    void onWritten();
+
+    QWidget* m_window;
+    DiscBuildInput m_input;
+    QString m_target;
+    OfferBurn m_offerBurn;
+    DiscImage::Report m_report;
+    std::atomic<bool> m_cancel{false};
+    class QProgressDialog* m_dialog = nullptr;
+    class QThread* m_thread = nullptr;
+};

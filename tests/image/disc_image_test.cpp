@@ -1,0 +1,386 @@
+#include "DiscContract.h"
+#include "DiscImage.h"
+#include "FileUtil.h"
+#include "MenuData.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using TestSupport::readBytes;
+using TestSupport::writeBytes;
+
+namespace {
+
+// A program folder with a stand-in player, a project folder and a folder of videos beside it.
+struct Folders {
+    Folders() {
+        QDir().mkpath(root.file(QStringLiteral("Title/Trip/data")));
+        QDir().mkpath(root.file(QStringLiteral("videos")));
+        QDir().mkpath(root.file(QStringLiteral("out")));
+        writeBytes(menu(Disc::playerProgram()), "player");
+        QFile::setPermissions(menu(Disc::playerProgram()),
+                              QFile::permissions(menu(Disc::playerProgram())) | QFile::ExeOwner);
+        writeBytes(menu(Disc::playerModule()), "module");
+    }
+    QString appDir() const { return root.path() + QLatin1Char('/'); }
+    QString project() const { return root.file(QStringLiteral("Title/Trip/")); }
+    QString menu(const QString& name) const {
+        return root.file(Disc::playerFolder() + QLatin1Char('/') + name);
+    }
+    // A video of `bytes` bytes (sparse, so large ones cost nothing).
+    QString video(const QString& name, qint64 bytes = 5) const {
+        const QString path = root.file(QStringLiteral("videos/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("video", std::min<qint64>(bytes, 5));
+        f.resize(bytes);
+        return path;
+    }
+    DiscBuildInput input(QList<DiscMovie> movies = {}) const {
+        DiscBuildInput in;
+        in.projectPath = project();
+        in.appDir = appDir();
+        in.tempDir = root.file(QStringLiteral("$Temp/"));
+        in.movies = std::move(movies);
+        in.settings = MenuData::startValues();
+        in.settings.menuTitle = QStringLiteral("旅行 2026 summer");
+        return in;
+    }
+    QString image() const { return root.file(QStringLiteral("out/disc.iso")); }
+    TestSupport::TempFolder root;
+};
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
+                               << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The files of an image by their Rock Ridge paths, with their sizes, as xorriso reads them.
+QMap<QString, qint64> rockRidgeFiles(const QString& image) {
+    const QString out =
+        run(QStringLiteral("xorriso"),
+            {QStringLiteral("-abort_on"), QStringLiteral("FATAL"), QStringLiteral("-indev"), image,
+             QStringLiteral("-find"), QStringLiteral("/"), QStringLiteral("-type"),
+             QStringLiteral("f"), QStringLiteral("-exec"), QStringLiteral("lsdl")});
+    QMap<QString, qint64> files;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(\S+)\s+\d+\s+\S+\s+\S+\s+(\d+)\s+\S+\s+\S+\s+\S+\s+'(.*)'$)"));
+    for (const QString& l : out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            files[m.captured(3)] = m.captured(2).toLongLong();
+    }
+    return files;
+}
+
+// The paths of the files of the Joliet tree (what Windows reads), as xorriso reads them.
+QStringList jolietPaths(const QString& image) {
+    QStringList paths;
+    for (QString l :
+         run(QStringLiteral("xorriso"),
+             {QStringLiteral("-abort_on"), QStringLiteral("FATAL"), QStringLiteral("-read_fs"),
+              QStringLiteral("norock"), QStringLiteral("-indev"), image, QStringLiteral("-find"),
+              QStringLiteral("/"), QStringLiteral("-type"), QStringLiteral("f")})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (l.startsWith(QLatin1Char('\'')) && l.endsWith(QLatin1Char('\'')))
+            paths.append(l.mid(1, l.size() - 2));
+    }
+    return paths;
+}
+
+// The volume identifier of the primary (type 1) or the Joliet (type 2) descriptor.
+QString volumeId(const QString& image, int type) {
+    const QByteArray bytes = readBytes(image);
+    for (qsizetype at = 16 * 2048; at + 2048 <= bytes.size(); at += 2048) {
+        const auto kind = static_cast<unsigned char>(bytes[at]);
+        if (kind == 255)
+            break;
+        if (kind != type || bytes.mid(at + 1, 5) != "CD001")
+            continue;
+        const QByteArray id = bytes.mid(at + 40, 32);
+        if (type == 1)
+            return QString::fromLatin1(id).trimmed();
+        QString text;
+        for (qsizetype i = 0; i + 1 < id.size(); i += 2)
+            text.append(QChar(char16_t((uchar(id[i]) << 8) | uchar(id[i + 1]))));
+        return text.trimmed();
+    }
+    return {};
+}
+
+// ---- Contents ---------------------------------------------------------------------------
+
+TEST(DiscImage, HoldsTheProjectTheBuildsFilesAndEveryMovieAtItsDiscPath) {
+    Folders s;
+    writeBytes(s.project() + QStringLiteral("data/Movie.ini"), "[Title]\r\n");
+    writeBytes(s.project() + Disc::exactSourcesFile(), "editor only");
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main.jpg")), "skin");
+    // An older copy in the project is replaced by the source named in the list.
+    writeBytes(s.project() + QStringLiteral("Movie/A.MP4"), "stale copy");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("movie\\a.mp4"), s.video(QStringLiteral("a.mp4"), 70000)},
+        {QStringLiteral("\\旅行\\二日目\\日本語の動画.mp4"),
+         s.video(QStringLiteral("src/日本語の動画.mp4"), 4096)},
+        {QStringLiteral("top.avi"), s.video(QStringLiteral("renamed on disc.avi"), 2049)},
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    EXPECT_TRUE(plan.skipped.isEmpty()) << plan.skipped.join(QLatin1Char('\n')).toStdString();
+    const qint64 predicted = DiscImage::predictSectors(plan);
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    ASSERT_TRUE(r.ok()) << r.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(s.image()).size(), r.sectors * DiscImage::SectorBytes);
+    EXPECT_EQ(r.sectors, predicted);
+
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    EXPECT_EQ(files.value(QStringLiteral("/Movie/a.mp4")), 70000); // the project's folder case
+    EXPECT_FALSE(files.contains(QStringLiteral("/Movie/A.MP4")));
+    EXPECT_EQ(files.value(QStringLiteral("/旅行/二日目/日本語の動画.mp4")), 4096);
+    EXPECT_EQ(files.value(QStringLiteral("/top.avi")), 2049);
+    EXPECT_EQ(files.value(QStringLiteral("/data/Movie.ini")), 9);
+    EXPECT_EQ(files.value(QStringLiteral("/data/Skin/Main.jpg")), 4);
+    EXPECT_EQ(files.value(QStringLiteral("/") + Disc::playerProgram()), 6);
+    EXPECT_TRUE(files.contains(QStringLiteral("/") + Disc::playerModule()));
+    EXPECT_TRUE(files.contains(QStringLiteral("/autorun.inf")));
+    EXPECT_TRUE(files.contains(QStringLiteral("/autorun.sh")));
+    EXPECT_TRUE(files.contains(QStringLiteral("/index.html")));
+    EXPECT_FALSE(files.contains(QStringLiteral("/") + Disc::exactSourcesFile()));
+
+    // Windows reads the Joliet names: the Japanese ones as they are.
+    EXPECT_TRUE(jolietPaths(s.image()).contains(QStringLiteral("/旅行/二日目/日本語の動画.mp4")));
+    // The volume: the title in Joliet (16 characters), what ISO 9660 allows of it in the primary
+    // descriptor.
+    EXPECT_EQ(volumeId(s.image(), 1), QStringLiteral("2026_SUMMER"));
+    EXPECT_EQ(volumeId(s.image(), 2), QStringLiteral("旅行 2026 summer"));
+}
+
+TEST(DiscImage, TheAutorunFilesAreTheBuildsAndThePlayerRunsFromTheDisc) {
+    Folders s;
+    DiscBuildInput in = s.input();
+    in.settings.icon = QStringLiteral("disc.ico");
+    in.settings.shellCaption[0] = QStringLiteral("説明");
+    in.settings.shellCommand[0] = QStringLiteral("notepad readme.txt");
+    const DiscImage::Report r = DiscImage::write(DiscImage::plan(in), s.image());
+    ASSERT_TRUE(r.ok()) << r.failures.join(QLatin1Char('\n')).toStdString();
+    const QString out = s.root.file(QStringLiteral("read"));
+    run(QStringLiteral("xorriso"),
+        {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"), s.image(),
+         QStringLiteral("-extract"), QStringLiteral("/"), out});
+    const DiscFolder folder(out + QLatin1Char('/'), QString());
+    EXPECT_EQ(Disc::storedAutorunOpen(folder), Disc::autorunProgram());
+    const Disc::MenuSettings back = Disc::readSettings(folder);
+    EXPECT_EQ(back.icon, QStringLiteral("disc.ico"));
+    EXPECT_EQ(back.shellCaption[0], QStringLiteral("説明"));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/autorun.sh")).isExecutable());
+    EXPECT_TRUE(QFileInfo(out + QLatin1Char('/') + Disc::playerProgram()).isExecutable());
+    EXPECT_FALSE(QFileInfo(out + QStringLiteral("/index.html")).isExecutable());
+    // The project folder itself is left as it was.
+    EXPECT_FALSE(QFileInfo::exists(s.project() + Disc::autorunFile()));
+}
+
+// ---- The size before the write -------------------------------------------------------------
+
+struct SizeCase {
+    const char* label;
+    int movies; // movies of `bytes` bytes each
+    qint64 bytes;
+    int depth;        // folder levels above each movie
+    int nameLength;   // characters of each movie's name (before ".mp4")
+    int projectFiles; // small files in the project's data folder
+};
+
+const SizeCase kSizes[] = {
+    {"no movies", 0, 0, 0, 8, 0},
+    {"one file", 1, 1234567, 1, 8, 0},
+    {"a file of whole sectors", 1, 3 * 2048, 0, 8, 0},
+    {"an empty file", 1, 0, 0, 8, 0},
+    {"deep folders", 3, 5000, 10, 8, 0},
+    {"long Joliet names", 4, 3000, 1, 80, 0},
+    {"a folder of many entries", 70, 10000, 1, 40, 150},
+};
+
+class ImageSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ImageSize, PredictedIsWrittenToTheSector) {
+    const SizeCase& c = GetParam();
+    Folders s;
+    for (int i = 0; i < c.projectFiles; ++i)
+        writeBytes(s.project() + QStringLiteral("data/part%1-1.jpg").arg(i),
+                   QByteArray(i * 37, 'x'));
+    QList<DiscMovie> movies;
+    for (int i = 0; i < c.movies; ++i) {
+        QString path;
+        for (int d = 0; d < c.depth; ++d)
+            path += QStringLiteral("フォルダ%1\\").arg(d);
+        const QString name = (QStringLiteral("%1_").arg(i) + QString(c.nameLength, QChar(u'動')))
+                                 .left(c.nameLength) +
+                             QStringLiteral(".mp4");
+        movies.append({path + name, s.video(QString::number(i) + QStringLiteral(".mp4"), c.bytes)});
+    }
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    ASSERT_TRUE(plan.skipped.isEmpty()) << plan.skipped.join(QLatin1Char('\n')).toStdString();
+    QString why;
+    const qint64 predicted = DiscImage::predictSectors(plan, &why);
+    ASSERT_GT(predicted, 0) << why.toStdString();
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    ASSERT_TRUE(r.ok()) << r.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(s.image()).size(), predicted * DiscImage::SectorBytes);
+    EXPECT_EQ(rockRidgeFiles(s.image()).size(), c.movies + c.projectFiles + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscImage, ImageSize, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    QString name = QString::fromUtf8(info.param.label);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+});
+
+// ---- What cannot go on the disc --------------------------------------------------------------
+
+TEST(DiscImage, MoviesLeftOffAreListedAndTheRestIsWritten) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("secret.mp4")), "outside");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("movie\\ok.mp4"), s.video(QStringLiteral("ok.mp4"))},
+        {QStringLiteral("movie\\gone.mp4"), s.root.file(QStringLiteral("videos/gone.mp4"))},
+        {QStringLiteral("..\\..\\escape.mp4"), s.video(QStringLiteral("e.mp4"))},
+        {QStringLiteral("C:\\x.mp4"), s.video(QStringLiteral("c.mp4"))},
+        {QStringLiteral("data"), s.video(QStringLiteral("d.mp4"))},              // a folder
+        {Disc::playerProgram(), s.video(QStringLiteral("p.mp4"))},               // the player
+        {QStringLiteral("movie\\OK.mp4"), s.video(QStringLiteral("other.mp4"))}, // taken
+        {QStringLiteral("movie\\ok.mp4"), s.root.file(QStringLiteral("videos/ok.mp4"))}, // same
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    ASSERT_EQ(plan.skipped.size(), 6) << plan.skipped.join(QLatin1Char('\n')).toStdString();
+    for (const char* number : {"2番", "3番", "4番", "5番", "6番", "7番"})
+        EXPECT_TRUE(plan.skipped.join(QLatin1Char('\n')).contains(QString::fromUtf8(number)))
+            << number;
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failures, plan.skipped);
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    EXPECT_TRUE(files.contains(QStringLiteral("/movie/ok.mp4")));
+    EXPECT_EQ(files.value(QStringLiteral("/") + Disc::playerProgram()), 6);
+    EXPECT_FALSE(files.contains(QStringLiteral("/escape.mp4")));
+    const MessageRequest m = DiscImage::finalMessage(r, s.image());
+    EXPECT_EQ(m.caption, QStringLiteral("注意"));
+    EXPECT_TRUE(m.text.contains(QStringLiteral("3番")));
+}
+
+TEST(DiscImage, ACancelledOrFailedWriteLeavesNothingUnderTheName) {
+    Folders s;
+    const DiscImage::Plan plan = DiscImage::plan(
+        s.input({{QStringLiteral("m.mp4"), s.video(QStringLiteral("m.mp4"), 8 << 20)}}));
+    writeBytes(s.image(), "an earlier image");
+    std::atomic<bool> cancel{false};
+    int calls = 0;
+    const DiscImage::Report cancelled = DiscImage::write(
+        plan, s.image(),
+        [&](qint64, qint64) {
+            if (++calls == 2)
+                cancel = true;
+        },
+        &cancel);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(readBytes(s.image()), "an earlier image");
+    EXPECT_EQ(QDir(QFileInfo(s.image()).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(DiscImage::finalMessage(cancelled, s.image()).caption, QStringLiteral("中止"));
+
+    const QString nowhere = s.root.file(QStringLiteral("no such folder/disc.iso"));
+    const DiscImage::Report failed = DiscImage::write(plan, nowhere);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.sectors, 0);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_TRUE(
+        DiscImage::finalMessage(failed, nowhere).text.contains(QStringLiteral("作成できません")));
+}
+
+TEST(DiscImage, VolumeIdsIsoAllows) {
+    EXPECT_EQ(DiscImage::isoVolumeId(QStringLiteral("My Trip 2026!")), "MY_TRIP_2026");
+    EXPECT_EQ(DiscImage::isoVolumeId(QStringLiteral("旅行")), "DISC");
+    EXPECT_EQ(DiscImage::isoVolumeId(QString(40, QLatin1Char('a'))), QByteArray(32, 'A'));
+}
+
+// ---- From the command line and the window ---------------------------------------------------
+
+TEST(DiscImageCommand, WritesTheSavedProjectAndSaysWhatWasLeftOff) {
+    Folders s;
+    QList<MovieRecord> movies{{QStringLiteral("一"),
+                               3,
+                               {},
+                               {},
+                               {},
+                               QStringLiteral("旅行\\一.mp4"),
+                               s.video(QStringLiteral("a.mp4"), 10000)},
+                              {QStringLiteral("二"),
+                               3,
+                               {},
+                               {},
+                               {},
+                               QStringLiteral("旅行\\二.mp4"),
+                               s.root.file(QStringLiteral("videos/missing.mp4"))}};
+    Disc::MenuSettings settings = MenuData::startValues();
+    settings.menuTitle = QStringLiteral("旅行");
+    settings.fileNum = 2;
+    ASSERT_TRUE(MenuData::SaveProject(s.project(), settings, movies).ok);
+
+    const QString bexel = s.appDir() + QStringLiteral("bexel");
+    ASSERT_TRUE(
+        QFile::copy(qEnvironmentVariable("BEXEL_APPDIR") + QStringLiteral("/bexel"), bexel));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(bexel, {QStringLiteral("--build-image"), s.project(), s.image()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("2番"))) << err.toStdString();
+    const QRegularExpressionMatch predicted =
+        QRegularExpression(QStringLiteral("predicted: (\\d+) sectors")).match(out);
+    const QRegularExpressionMatch written =
+        QRegularExpression(QStringLiteral("written: (\\d+) sectors")).match(out);
+    ASSERT_TRUE(predicted.hasMatch() && written.hasMatch()) << out.toStdString();
+    EXPECT_EQ(predicted.captured(1), written.captured(1));
+    EXPECT_EQ(QFileInfo(s.image()).size(), written.captured(1).toLongLong() * 2048);
+    EXPECT_EQ(rockRidgeFiles(s.image()).value(QStringLiteral("/旅行/一.mp4")), 10000);
+
+    p.start(bexel, {QStringLiteral("--build-image"), s.project()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+}
+
+TEST(DiscImageJobTest, ShowsProgressThenTheMessageThenOffersTheBurn) {
+    Folders s;
+    TestSupport::ScriptedMessages messages;
+    QWidget window;
+    QString offered;
+    auto* job = new DiscImageJob(
+        &window, s.input({{QStringLiteral("m.mp4"), s.video(QStringLiteral("m.mp4"), 3 << 20)}}),
+        s.image(), [&](QWidget*, const QString& image) { offered = image; });
+    QSignalSpy progressed(job, &DiscImageJob::progressed);
+    QSignalSpy finished(job, &DiscImageJob::finished);
+    job->start();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_GE(progressed.size(), 2);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("完了"));
+    EXPECT_EQ(offered, s.image());
+    EXPECT_TRUE(QFileInfo(s.image()).size() > (3 << 20));
+}
+
+} // namespace
