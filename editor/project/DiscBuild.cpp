@@ -1,6 +1,7 @@
 #include "DiscBuild.h"
 
 #include "AtomicFile.h"
+#include "DiscPage.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "TextCodec.h"
@@ -250,6 +251,19 @@ void DiscBuild::writeAutorun() {
                  .arg(Disc::autorunScript(), written.error));
 }
 
+void DiscBuild::writePage() {
+    const QString page = onDisc(Disc::pageFile());
+    if (page.isEmpty())
+        return;
+    const AtomicFile::Result written = AtomicFile::write(
+        page, DiscPage::html(m_in.projectPath, DiscPage::projectSpelling(m_in.projectPath)));
+    if (written)
+        m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::pageFile()));
+    else
+        fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
+                 .arg(Disc::pageFile(), written.error));
+}
+
 void DiscBuild::makeVideoFolders() {
     int created = 0;
     for (qsizetype i = 0; i < m_in.movies.size(); ++i) {
@@ -347,6 +361,7 @@ QString DiscBuild::onDisc(const QString& relative) {
 
 void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel) {
     writeAutorun();
+    writePage();
     makeVideoFolders();
 
     QList<Copy> plan;

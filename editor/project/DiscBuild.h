@@ -67,8 +67,8 @@ public:
     // Renames the source files whose names differ from their names on the disc, as the user
     // answers, and writes the list of names left unchanged when asked to.
     void settleNames(const Ask& ask);
-    // autorun.inf, autorun.sh, the video folders, the skin, the player and, when asked for,
-    // its runtime. `cancel` is looked at between files.
+    // autorun.inf, autorun.sh, index.html, the video folders, the skin, the player and, when asked
+    // for, its runtime. `cancel` is looked at between files.
     void layOut(const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
     // A step the caller took (showing the folder) that failed.
@@ -119,6 +119,8 @@ private:
     // empty (and listed) when it is a link leading out of the disc.
     QString onDisc(const QString& relative);
     void writeAutorun();
+    // index.html at the disc root: the menu for a computer without the player.
+    void writePage();
     void makeVideoFolders();
     // Files of the folder `source` (links and special files left out) to copy below `target`.
     void planTree(const QString& source, const QString& target, QList<Copy>& plan,

@@ -20,9 +20,9 @@ using Spelling = std::function<QString(const QString& relative)>;
 // The page for the project at `projectPath` (with its trailing "/").
 QByteArray html(const QString& projectPath, const Spelling& spelled);
 
-// The spelling the disc folder build gives: the entry found below the project folder in any
-// case of its name; a path not there yet keeps the spelling asked for. Entries leading out of
-// the folder are not held.
+// The spelling the disc folder build gives: every level of the path found below the project
+// folder in any case of its name keeps the spelling it has there; the levels not there yet keep
+// the spelling asked for. Entries leading out of the folder are not held.
 Spelling projectSpelling(const QString& projectPath);
 
 } // namespace DiscPage
