@@ -286,9 +286,9 @@ QByteArray html(const QString& projectPath, const Spelling& spelled) {
 
 Spelling projectSpelling(const QString& projectPath) {
     return [root = FileUtil::withSlash(projectPath)](const QString& relative) -> QString {
-        // Level by level, as the build makes the video folders: the levels there keep their
-        // spelling, the rest is as asked.
-        // An absolute path, a drive or ".." past the root is not held at all.
+        // An absolute path, a drive or ".." past the root is not held at all. The rest goes
+        // level by level, as the build makes the video folders: the levels there keep their
+        // spelling, the others are as asked.
         if (FileUtil::findNoCase(root, relative).isEmpty())
             return {};
         const QStringList levels =

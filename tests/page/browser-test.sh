@@ -2,22 +2,31 @@
 # A disc built from the test clips, its index.html opened in headless Chromium from file://
 # (browser_check.py beside this script says what is checked). The screenshots stay in OUTDIR.
 #
-# usage: browser-test.sh APPDIR MAKE_SAMPLE_PROJECT MEDIA_DIR OUTDIR
-# Exits 77 (skipped) only where Chromium or its WebDriver is not installed.
+# usage: browser-test.sh folder|image APPDIR MAKE_SAMPLE_PROJECT MEDIA_DIR OUTDIR
+# folder: the disc folder build, the videos then put beside it as the user burns them;
+# image: the disc image, its files taken out of it as a computer reads the disc.
+# Exits 77 (skipped) only where a program it needs is not installed.
 set -uo pipefail
 
-appdir=$1
-make_sample=$2
-media=$3
-out=$4
+mode=$1
+appdir=$2
+make_sample=$3
+media=$4
+out=$5/$mode
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in chromium chromedriver python3; do
+tools=(chromium chromedriver python3)
+[ "$mode" = image ] && tools+=(xorriso)
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (scripts/install-deps.sh)"
         exit 77
     fi
 done
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
 
 mkdir -p "$out" "${HOME:-$out}"
 work=$(mktemp -d)
@@ -28,16 +37,28 @@ trap 'rm -rf "$work"' EXIT
 title='旅の<メニュー> & "夏"'
 clips=("$media/clip_4x3.mp4" "$media/日本語の動画.mp4" "$media/clip_mpeg4.avi")
 project=$work/Title/ディスク
-"$make_sample" "$project" "$title" "${clips[@]}" >"$out/make.log" 2>&1 || {
-    echo "FAILED: the sample project could not be made: $(cat "$out/make.log")"
-    exit 1
-}
-"$appdir/bexel" --build-disc "$project" >"$out/build.log" 2>&1 || {
-    echo "FAILED: the disc build failed: $(cat "$out/build.log")"
-    exit 1
-}
-# The user burns the videos with the folder: put them where their disc paths say.
-mkdir -p "$project/movie" && cp "${clips[@]}" "$project/movie/"
+"$make_sample" "$project" "$title" "${clips[@]}" >"$out/make.log" 2>&1 ||
+    fail "the sample project could not be made: $(cat "$out/make.log")"
 
-python3 "$here/browser_check.py" "$project/index.html" "$out/index.png" "$title" \
+case $mode in
+folder)
+    "$appdir/bexel" --build-disc "$project" >"$out/build.log" 2>&1 ||
+        fail "the disc build failed: $(cat "$out/build.log")"
+    # The user burns the videos with the folder: put them where their disc paths say.
+    mkdir -p "$project/movie" && cp "${clips[@]}" "$project/movie/"
+    disc=$project
+    ;;
+image)
+    "$appdir/bexel" --build-image "$project" "$work/disc.iso" >"$out/build.log" 2>&1 ||
+        fail "the image build failed: $(cat "$out/build.log")"
+    disc=$work/disc
+    xorriso -osirrox on -indev "$work/disc.iso" -extract / "$disc" >"$out/extract.log" 2>&1 ||
+        fail "the image could not be read: $(cat "$out/extract.log")"
+    ;;
+*)
+    fail "usage: $0 folder|image APPDIR MAKE_SAMPLE_PROJECT MEDIA_DIR OUTDIR"
+    ;;
+esac
+
+python3 "$here/browser_check.py" "$disc/index.html" "$out/index.png" "$title" \
     clip_4x3 日本語の動画 clip_mpeg4

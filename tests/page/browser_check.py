@@ -88,6 +88,7 @@ def main():
         print("SKIPPED: chromium and chromium-driver are not installed (scripts/install-deps.sh)")
         return SKIP
 
+    screenshot.parent.mkdir(parents=True, exist_ok=True)
     port = free_port()
     profile = tempfile.mkdtemp(prefix="page-check-")
     driver_log = open(screenshot.with_suffix(".chromedriver.log"), "w")
@@ -171,14 +172,20 @@ def main():
                 fail("no fourth part for " + v["id"])
             element = list(link.values())[0]
             part_time = float(d.s("GET", "/element/%s/attribute/data-time" % element))
+            # Where the seek goes (as it starts), and that it gets there: playback may already
+            # have moved on a little when the seek is done.
             d.script("const v = document.getElementById(arguments[0]);"
-                     "window.seekedAt = null;"
+                     "window.seekingTo = null; window.seekedAt = null;"
+                     "v.addEventListener('seeking', () => { window.seekingTo = v.currentTime; },"
+                     " {once: true});"
                      "v.addEventListener('seeked', () => { window.seekedAt = v.currentTime; },"
                      " {once: true});", v["id"])
             d.s("POST", "/element/%s/click" % element, {})
             seeked = d.wait_for("return window.seekedAt", "%s to seek" % v["id"])
-            if abs(seeked - part_time) > 0.05:
-                fail("%s sought to %.3f, the part is at %.3f" % (v["id"], seeked, part_time))
+            seeking = d.script("return window.seekingTo")
+            if abs(seeking - part_time) > 0.01 or not part_time - 0.01 < seeked < part_time + 0.5:
+                fail("%s sought to %.3f (reached %.3f), the part is at %.3f"
+                     % (v["id"], seeking, seeked, part_time))
             played = d.wait_for(
                 "const v = document.getElementById(arguments[0]);"
                 "return (v.currentTime > arguments[1] + 0.2 || v.ended) && v.currentTime",
@@ -191,7 +198,6 @@ def main():
 
         d.script("window.scrollTo(0, 0)")
         png = d.s("GET", "/screenshot")
-        screenshot.parent.mkdir(parents=True, exist_ok=True)
         screenshot.write_bytes(base64.b64decode(png))
         # The same page on a phone's width.
         d.s("POST", "/window/rect", {"width": 400, "height": 900})
