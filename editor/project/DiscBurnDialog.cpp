@@ -89,10 +89,23 @@ bool DiscBurnJob::burn(const QString& imagePath, const QString& address,
     return true;
 }
 
+void DiscBurnJob::discard() {
+    m_discarded = true;
+    m_cancel = true;
+    m_pendingInspect.clear();
+    if (m_task == Task::None)
+        deleteLater();
+}
+
 void DiscBurnJob::onFinished() {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    if (m_discarded) {
+        m_task = Task::None;
+        deleteLater();
+        return;
+    }
     const Task done = m_task;
     m_task = Task::None;
     switch (done) {
@@ -240,8 +253,15 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
 }
 
 DiscBurnDialog::~DiscBurnDialog() {
-    // Stops a burn and waits for it while the widgets still exist.
-    delete m_job;
+    if (m_job->burning()) {
+        // The drive is given back before the window goes.
+        delete m_job;
+    } else {
+        // A scan or a look at the medium ends on its own, with no one to tell.
+        m_job->disconnect(this);
+        m_job->setParent(nullptr);
+        m_job->discard();
+    }
     m_job = nullptr;
 }
 

@@ -36,6 +36,9 @@ public:
     // False (and nothing started) while another task runs.
     bool burn(const QString& imagePath, const QString& address, const DiscBurner::Options& options);
     void cancel() { m_cancel = true; }
+    // Deletes the job once its task has ended (at once when there is none), telling no one of
+    // the result: a window closed during a scan need not wait for it.
+    void discard();
 
 signals:
     void scanned(const QList<DiscBurner::Drive>& drives);
@@ -51,6 +54,7 @@ private:
     Task m_task = Task::None;
     QThread* m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
+    bool m_discarded = false;
     QString m_pendingInspect;
     // Written by the worker, read on this thread once it has finished.
     QList<DiscBurner::Drive> m_drives;

@@ -127,10 +127,10 @@ public:
             if (m_info)
                 burn::burn_drive_info_free(m_info);
             m_info = nullptr;
-            m_error = withDetail(r == 0 ? QStringLiteral("ドライブ「%1」が見つかりません。")
-                                        : QStringLiteral("ドライブ「%1」を使えません。"),
-                                 detail)
-                          .arg(address);
+            m_error = withDetail((r == 0 ? QStringLiteral("ドライブ「%1」が見つかりません。")
+                                         : QStringLiteral("ドライブ「%1」を使えません。"))
+                                     .arg(address),
+                                 detail);
         }
     }
     ~GrabbedDrive() {
@@ -200,11 +200,10 @@ Medium examine(burn::burn_drive* d) {
         m.reason = QStringLiteral("既にデータが書き込まれています。空のディスクを入れてください。");
         break;
     case burn::BURN_DISC_FULL:
-        m.reason = QStringLiteral("書き込み済みで、これ以上書き込めません。空のディスクを入れて"
-                                  "ください。");
+        m.reason = QStringLiteral("書き込み済みのディスクです。空のディスクを入れてください。");
         break;
     case burn::BURN_DISC_UNSUITABLE:
-        m.reason = QStringLiteral("このディスクには書き込めません。");
+        m.reason = QStringLiteral("このドライブでは使えない種類のディスクです。");
         break;
     default:
         m.reason = QStringLiteral("ディスクの状態がわかりません。");
@@ -491,7 +490,7 @@ Result burn(const QString& imagePath, const QString& address, const Options& opt
                       QStringLiteral("ドライブ「%1」にディスクが入っていません。").arg(address));
     if (!medium.writable)
         return failed(Result::NotWritable, QStringLiteral("ドライブ「%1」のディスク（%2）には"
-                                                          "書き込めません。%3")
+                                                          "書き込めません。\n%3")
                                                .arg(address, medium.type, medium.reason));
     if (imageSectors > medium.freeSectors)
         return failed(Result::TooSmall, QStringLiteral("ディスクの空きが足りません。") + kNl +

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,34 @@ TEST(DiscBurnDialog, BurnsTheImageToTheDriveChosenAndSaysSo) {
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(waitForMedium(dlg));
     EXPECT_TRUE(dlg.burnButton()->isEnabled()); // a file drive is blank again
+}
+
+// Without drives given, the dialog looks for the drives of this computer (off the GUI thread);
+// where there are none it says so and offers nothing to burn.
+TEST(DiscBurnDialog, ScansForDrivesWhenNoneAreGiven) {
+    TestSupport::TempFolder tmp;
+    const QString imagePath = tmp.file(QStringLiteral("disc.iso"));
+    makeImage(imagePath, 10);
+    DiscBurnDialog dlg(imagePath);
+    EXPECT_EQ(dlg.job()->task(), DiscBurnJob::Task::Scan);
+    EXPECT_EQ(dlg.mediumLabel()->text(), QStringLiteral("ドライブを探しています…"));
+    EXPECT_FALSE(dlg.burnButton()->isEnabled());
+    ASSERT_TRUE(waitForMedium(dlg));
+    if (dlg.driveBox()->count() == 0) {
+        EXPECT_EQ(dlg.mediumLabel()->text(),
+                  QStringLiteral("書き込みのできるドライブが見つかりません。"));
+        EXPECT_FALSE(dlg.burnButton()->isEnabled());
+        EXPECT_FALSE(dlg.driveBox()->isEnabled());
+    } else {
+        EXPECT_FALSE(dlg.driveBox()->currentData().toString().isEmpty());
+    }
+    EXPECT_EQ(dlg.mediumLabel()->accessibleName(), dlg.mediumLabel()->text());
+
+    // Closed during a scan: the window goes at once, the scan ends on its own.
+    auto* closing = new DiscBurnDialog(imagePath);
+    const QPointer<const DiscBurnJob> job = closing->job();
+    delete closing;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));
 }
 
 // While writing, "中止" or closing the window stops the burn; the window stays responsive and
