@@ -110,7 +110,8 @@ QString url(const QString& relative) {
 QString seconds(double t) {
     if (!std::isfinite(t) || t < 0)
         t = 0;
-    return QString::number(t, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
+    return QString::number(t, 'f', 3).remove(trailingZeros);
 }
 
 // Files a browser plays in a <video>: MP4 and WebM (and their relatives).
