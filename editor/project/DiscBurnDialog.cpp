@@ -182,7 +182,7 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
     m_progress->setAccessibleName(QStringLiteral("進行状況"));
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
-    m_progress->setTextVisible(false);
+    m_progress->setFormat(QString());
     m_statusLabel = valueLabel(QString(), this);
     m_burnButton = new QPushButton(QStringLiteral("書き込み"), this);
     m_burnButton->setAccessibleName(m_burnButton->text());
@@ -346,6 +346,7 @@ void DiscBurnDialog::startBurn() {
     if (!m_job->burn(m_imagePath, currentAddress(), options))
         return;
     m_progress->setValue(0);
+    m_progress->setFormat(QString());
     setStatus(QStringLiteral("書き込みを始めています…"));
     updateControls();
 }
@@ -353,13 +354,15 @@ void DiscBurnDialog::startBurn() {
 void DiscBurnDialog::onProgress(int phase, qint64 done, qint64 total) {
     if (!m_job->burning())
         return;
+    const QString what =
+        phase == DiscBurner::Verifying ? QStringLiteral("確認中") : QStringLiteral("書き込み中");
     m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
-    if (m_job->cancelling())
-        return;
-    setStatus(QStringLiteral("%1… %2 / %3")
-                  .arg(phase == DiscBurner::Verifying ? QStringLiteral("確認中")
-                                                      : QStringLiteral("書き込み中"),
-                       DiscBurner::megabytes(done), DiscBurner::megabytes(total)));
+    // "%p" is the bar's own percentage.
+    m_progress->setFormat(
+        QStringLiteral("%1 %2 / %3（%p%）")
+            .arg(what, DiscBurner::megabytes(done), DiscBurner::megabytes(total)));
+    if (!m_job->cancelling())
+        setStatus(what + QStringLiteral("…"));
 }
 
 void DiscBurnDialog::onBurnt(const DiscBurner::Result& result) {

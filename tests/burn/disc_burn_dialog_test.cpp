@@ -70,6 +70,7 @@ TEST(DiscBurnDialog, BurnsTheImageToTheDriveChosenAndSaysSo) {
     EXPECT_TRUE(messages.shown().last().text.contains(QStringLiteral("確かめました")));
     EXPECT_EQ(TestSupport::readBytes(target), image);
     EXPECT_EQ(dlg.progressBar()->value(), dlg.progressBar()->maximum());
+    EXPECT_EQ(dlg.progressBar()->text(), QStringLiteral("確認中 1.0 MB / 1.0 MB（100%）"));
     EXPECT_EQ(dlg.closeButton()->text(), QStringLiteral("閉じる"));
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(waitForMedium(dlg));
