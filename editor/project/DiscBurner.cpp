@@ -73,8 +73,9 @@ public:
         burn::burn_msgs_obtain(never, &code, text, &osErrno, severity);
     }
 
-    // What libburn queued since the last look: the last problem (an operation it refused or
-    // that failed), in its words, and whether its write thread has ended.
+    // What libburn queued since the last look: the first problem (an operation it refused or
+    // that failed: the cause, where later ones tell what came of it), in its words, unless
+    // `problem` holds one already; and whether its write thread has ended.
     static void look(QString* problem, bool* writeEnded = nullptr) {
         static const int sorry = [] {
             char name[] = "SORRY";
@@ -89,7 +90,8 @@ public:
         int osErrno = 0;
         while (burn::burn_msgs_obtain(all, &code, text, &osErrno, severity) > 0) {
             int number = 0;
-            if (burn::burn_text_to_sev(severity, &number, 0) > 0 && number >= sorry && problem)
+            if (burn::burn_text_to_sev(severity, &number, 0) > 0 && number >= sorry && problem &&
+                problem->isEmpty())
                 *problem = QString::fromLocal8Bit(text).trimmed();
             if (code == WriteThreadEnded && writeEnded)
                 *writeEnded = true;
