@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QVBoxLayout>
@@ -132,9 +133,11 @@ void DiscBurnJob::onFinished() {
 
 namespace {
 
-QLabel* valueLabel(const QString& text, QWidget* parent) {
+// A label that shows a value: read by its value, told apart by what it is of.
+QLabel* valueLabel(const QString& text, const QString& of, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);
+    label->setAccessibleDescription(of);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -163,7 +166,7 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
                                .arg(image.fileName(), DiscBurner::megabytes(m_imageBytes))
                                .arg(imageSectors)
                          : QStringLiteral("イメージ「%1」が見つかりません。").arg(imagePath),
-        this);
+        QStringLiteral("イメージ"), this);
 
     m_driveBox = new QComboBox(this);
     m_driveBox->setAccessibleName(QStringLiteral("ドライブ"));
@@ -171,7 +174,7 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
     m_refreshButton = new QPushButton(QStringLiteral("更新"), this);
     m_refreshButton->setAccessibleName(m_refreshButton->text());
     m_refreshButton->setToolTip(QStringLiteral("ドライブとディスクを調べ直します"));
-    m_mediumLabel = valueLabel(QString(), this);
+    m_mediumLabel = valueLabel(QString(), QStringLiteral("ディスク"), this);
     m_speedBox = new QComboBox(this);
     m_speedBox->setAccessibleName(QStringLiteral("書き込み速度"));
     m_speedBox->addItem(DiscBurner::speedName(0, {}), 0);
@@ -183,7 +186,7 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
     m_progress->setFormat(QString());
-    m_statusLabel = valueLabel(QString(), this);
+    m_statusLabel = valueLabel(QString(), QStringLiteral("状態"), this);
     m_burnButton = new QPushButton(QStringLiteral("書き込み"), this);
     m_burnButton->setAccessibleName(m_burnButton->text());
     m_burnButton->setDefault(true);
@@ -192,9 +195,11 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
     m_closeButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
+    // A caption read without its access key: "ドライブ(&D)：" as "ドライブ：".
     const auto caption = [this](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
-        label->setAccessibleName(text);
+        label->setAccessibleName(
+            QString(text).remove(QRegularExpression(QStringLiteral("\\(&.\\)"))));
         label->setBuddy(buddy);
         return label;
     };
