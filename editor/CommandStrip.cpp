@@ -12,8 +12,8 @@ static void initAssets() {
 
 namespace {
 
-const char* const kItemNames[CommandStrip::ItemCount] = {"プロジェクトを開く", "保存",
-                                                         "ディスクフォルダの作成"};
+const char* const kItemNames[CommandStrip::ItemCount] = {
+    "プロジェクトを開く", "保存", "ディスクフォルダの作成", "ディスクイメージの作成"};
 
 } // namespace
 

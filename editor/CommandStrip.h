@@ -3,17 +3,18 @@
 #include <QImage>
 #include <QWidget>
 
-// The main window's command strip: three items 48 pixels tall, stacked. The source picture
+// The main window's command strip: four items 48 pixels tall, stacked. The source picture
 // holds the items in their normal look in its left 32-pixel column and highlighted in the next.
 class CommandStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int ItemHeight = 48;
     static constexpr int ItemWidth = 32;
-    static constexpr int ItemCount = 3;
+    static constexpr int ItemCount = 4;
     static constexpr int NoItem = 13;     // at start: nothing highlighted
-    static constexpr int BelowItems = 99; // the pointer is below the third item
+    static constexpr int BelowItems = 99; // the pointer is below the last item
     static constexpr int BuildItem = 2;   // the disc build
+    static constexpr int ImageItem = 3;   // the disc image
 
     explicit CommandStrip(QWidget* parent = nullptr);
 
@@ -44,6 +45,6 @@ private:
     QImage m_visible;
     int m_highlighted = NoItem;
     int m_drawn = NoItem; // the item drawn in its highlighted look
-    bool m_enabled[ItemCount] = {true, true, true};
+    bool m_enabled[ItemCount] = {true, true, true, true};
     QWidget* m_items[ItemCount] = {}; // one child per item, for screen readers
 };

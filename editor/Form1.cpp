@@ -63,8 +63,9 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
 
     setMenuSettings(MenuData::startValues());
     connect(m_strip, &CommandStrip::itemActivated, this, &Form1::onCommand);
-    // The disc build is offered once something builds the disc (see connectNotify).
+    // The disc build and image are offered once something makes them (see connectNotify).
     setBuildEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::buildRequested)));
+    setImageEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::imageRequested)));
     connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
 }
@@ -310,6 +311,7 @@ bool Form1::SaveProject() {
         return false;
     }
     m_savedState = projectState();
+    emit projectSaved();
     Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
     return true;
 }
@@ -332,10 +334,18 @@ void Form1::setBuildEnabled(bool on) {
         m_strip->setItemEnabled(CommandStrip::BuildItem, on);
 }
 
-// Whoever connects to buildRequested builds the disc: from then on the item is offered.
+void Form1::setImageEnabled(bool on) {
+    if (m_strip)
+        m_strip->setItemEnabled(CommandStrip::ImageItem, on);
+}
+
+// Whoever connects to buildRequested builds the disc, to imageRequested makes its image: from
+// then on the item is offered.
 void Form1::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&Form1::buildRequested))
         setBuildEnabled(true);
+    if (signal == QMetaMethod::fromSignal(&Form1::imageRequested))
+        setImageEnabled(true);
     QMainWindow::connectNotify(signal);
 }
 
@@ -359,6 +369,9 @@ void Form1::onCommand(int item) {
         break;
     case 2:
         emit buildRequested();
+        break;
+    case CommandStrip::ImageItem:
+        emit imageRequested();
         break;
     default:
         break;

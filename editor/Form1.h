@@ -35,9 +35,10 @@ public:
     void SaveCodecSettings();
     // The list or the settings differ from what the last load or save had.
     bool hasUnsavedChanges();
-    // Command strip item 2 acts only while enabled: it is enabled when something connects to
-    // buildRequested, and may be switched here.
+    // Command strip items 2 and 3 act only while enabled: each is enabled when something
+    // connects to its signal (buildRequested, imageRequested), and may be switched here.
     void setBuildEnabled(bool on);
+    void setImageEnabled(bool on);
     void SaveSourceNames();
 
     // What the settings boxes hold, and putting values into them.
@@ -70,6 +71,10 @@ signals:
     void projectDialogRequested();
     // Command strip item 2.
     void buildRequested();
+    // Command strip item 3.
+    void imageRequested();
+    // The project was saved.
+    void projectSaved();
     // The window was closed: the editor ends.
     void windowClosed();
 

@@ -13,8 +13,15 @@ clsFile::Chooser& chooserSlot() {
 
 QString qtChooser(QWidget* owner, const FileDialogRequest& r) {
     QFileDialog dlg(owner, r.title, r.initialFolder);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (r.save) {
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+        dlg.setDefaultSuffix(r.suffix);
+        dlg.selectFile(r.suggestedName);
+    } else {
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    }
     dlg.setNameFilters(r.filters);
     if (!r.filters.isEmpty())
         dlg.selectNameFilter(r.filters.first());
@@ -51,6 +58,22 @@ QString clsFile::File_select(const QString& title, const QString& filterName,
     const QString chosen = c ? c(m_owner, r) : qtChooser(m_owner, r);
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return {};
+    return chosen;
+}
+
+QString clsFile::File_save(const QString& title, const QString& filterName,
+                           const QString& filterPattern, const QString& suggestedPath) const {
+    const QFileInfo suggested(suggestedPath);
+    FileDialogRequest r = makeRequest(title, filterName, filterPattern, suggested.path());
+    r.save = true;
+    r.suggestedName = suggested.fileName();
+    r.suffix = filterPattern.section(QLatin1Char('.'), 1).section(QLatin1Char(';'), 0, 0);
+    const Chooser& c = chooserSlot();
+    QString chosen = c ? c(m_owner, r) : qtChooser(m_owner, r);
+    if (chosen.isEmpty() || QFileInfo(chosen).isDir())
+        return {};
+    if (QFileInfo(chosen).suffix().isEmpty() && !r.suffix.isEmpty())
+        chosen += QLatin1Char('.') + r.suffix;
     return chosen;
 }
 

@@ -7,14 +7,17 @@
 
 class QWidget;
 
-// What the file-open dialog is asked to show.
+// What the file dialog is asked to show.
 struct FileDialogRequest {
     QString title;
     QStringList filters; // Qt name filters, first one selected
     QString initialFolder;
+    bool save = false;     // asks where to write a file (the name may be new)
+    QString suggestedName; // save: the name offered
+    QString suffix;        // save: added to a name typed without one
 };
 
-// The editor's file-open dialog.
+// The editor's file dialogs.
 class clsFile {
 public:
     using Chooser = std::function<QString(QWidget* owner, const FileDialogRequest&)>;
@@ -25,6 +28,12 @@ public:
     // Returns the chosen existing file, or empty text on Cancel.
     QString File_select(const QString& title, const QString& filterName,
                         const QString& filterPattern, const QString& initialFolder) const;
+
+    // Asks where to write a file: `suggestedPath` is offered, `filterPattern` ("*.iso") gives
+    // the suffix added to a name typed without one. Returns the chosen path, or empty text on
+    // Cancel or when the chosen name is a folder.
+    QString File_save(const QString& title, const QString& filterName, const QString& filterPattern,
+                      const QString& suggestedPath) const;
 
     static FileDialogRequest makeRequest(const QString& title, const QString& filterName,
                                          const QString& filterPattern,

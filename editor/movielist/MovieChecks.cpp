@@ -4,13 +4,34 @@
 #include "MovieListModel.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
 namespace MovieChecks {
 
 QStringList mediumNames() {
-    return {QStringLiteral("CD (650M)"), QStringLiteral("CD (700M)"), QStringLiteral("DVD (4.7G)")};
+    return {QStringLiteral("CD (650M)"), QStringLiteral("CD (700M)"), QStringLiteral("DVD (4.7G)"),
+            QStringLiteral("DVD DL (8.5G)"), QStringLiteral("BD (25G)")};
+}
+
+ImageFit imageFit(qint64 sectors, int medium) {
+    ImageFit fit;
+    if (sectors < 0) {
+        fit.text = QStringLiteral("イメージの大きさを計算しています…");
+        return fit;
+    }
+    const int m = medium >= 0 && medium < int(MediumSectors.size()) ? medium : 0;
+    QLocale c = QLocale::system();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // digit grouping on, as FormatSize
+    const qint64 left = MediumSectors[m] - sectors;
+    fit.fits = left >= 0;
+    fit.text = QStringLiteral("イメージ %1 セクタ（%2）：%3 に ")
+                   .arg(c.toString(sectors), FileUtil::FormatSize(double(sectors) * 2048, 2),
+                        mediumNames()[m]) +
+               (fit.fits ? QStringLiteral("%1 セクタの空き").arg(c.toString(left))
+                         : QStringLiteral("%1 セクタ入りません").arg(c.toString(-left)));
+    return fit;
 }
 
 qint64 roundHalfEven(double value) {

@@ -12,9 +12,23 @@ class MovieListModel;
 // "タイトル" tab. No widgets: the panel shows the results.
 namespace MovieChecks {
 
-// Capacities in bytes of the media the chooser offers, by its index.
-inline constexpr std::array<qint64, 3> Capacities = {681984000LL, 737280000LL, 4700000000LL};
-QStringList mediumNames(); // "CD (650M)", "CD (700M)", "DVD (4.7G)"
+// Capacities in bytes of the media the chooser offers, by its index, for the check of the
+// files' sizes: the DVD as "4.7 GB", the two-layer DVD and the BD as they hold.
+inline constexpr std::array<qint64, 5> Capacities = {681984000LL, 737280000LL, 4700000000LL,
+                                                     8547991552LL, 25025314816LL};
+// "CD (650M)", "CD (700M)", "DVD (4.7G)", "DVD DL (8.5G)", "BD (25G)"
+QStringList mediumNames();
+// 2048-byte sectors the media really hold, by the chooser's index: CD-R of 74 and 80 minutes,
+// DVD±R (DVD+R, the smaller of the two), DVD+R DL, single-layer BD-R.
+inline constexpr std::array<qint64, 5> MediumSectors = {333000, 360000, 2295104, 4173824, 12219392};
+
+// The disc image's size against the medium's sectors, for the line under the meter.
+struct ImageFit {
+    bool fits = false;
+    QString text; // "イメージ 1,234 セクタ（2.5 MB）：DVD (4.7G) に 2,293,870 セクタの空き"
+};
+// `sectors` < 0: not known yet. `medium` as for CheckMovieFiles.
+ImageFit imageFit(qint64 sectors, int medium);
 inline constexpr int NameLengthLimit = 64;
 
 struct CheckResult {

@@ -304,6 +304,13 @@ QWidget* MovieListPanel::buildDiskTab() {
     m_command4->setAccessibleName(m_command4->text());
     connect(m_command4, &QPushButton::clicked, this, &MovieListPanel::CheckMovieFiles);
     layout->addWidget(m_command4, 4, 3, 1, 2);
+
+    m_imageSize = new QLabel(tab);
+    m_imageSize->setWordWrap(true);
+    m_imageSize->setAccessibleDescription(QStringLiteral("ディスクイメージの大きさ"));
+    layout->addWidget(m_imageSize, 5, 0, 1, 5);
+    connect(m_combo4, &QComboBox::currentIndexChanged, this,
+            [this] { showImageSize(m_imageSectors); });
     layout->setColumnStretch(2, 1);
     return tab;
 }
@@ -327,6 +334,15 @@ void MovieListPanel::connectModel() {
     connect(m_model, &MovieListModel::messageChanged, this,
             [this](const QString& text) { m_text14->setPlainText(boxText(text)); });
     connect(m_model, &MovieListModel::movieCountChanged, this, [this] { showMovieCount(); });
+    // What goes on the disc: the image's size is measured again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &MovieListPanel::discContentsChanged);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this,
+            &MovieListPanel::discContentsChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &MovieListPanel::discContentsChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &MovieListPanel::discContentsChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &MovieListPanel::discContentsChanged);
+    connect(m_model, &MovieListModel::movieCountChanged, this,
+            &MovieListPanel::discContentsChanged);
     connect(m_model, &MovieListModel::titleWarningChanged, m_titleWarning,
             &StoredFormWarning::setWarning);
     connect(m_model, &MovieListModel::dropReported, this, &MovieListPanel::showDropReport);
@@ -584,6 +600,14 @@ void MovieListPanel::CheckMovieFiles() {
     showValue(m_sizeLabel, boxText(r.sizeText));
     m_meter->setUsed(r.barFraction, r.overflow);
     showValue(m_percent, r.percentText);
+}
+
+void MovieListPanel::showImageSize(qint64 sectors) {
+    m_imageSectors = sectors;
+    const MovieChecks::ImageFit fit = MovieChecks::imageFit(sectors, m_combo4->currentIndex());
+    m_imageSize->setStyleSheet(sectors >= 0 && !fit.fits ? QStringLiteral("color: #c00000;")
+                                                         : QString());
+    showValue(m_imageSize, fit.text);
 }
 
 void MovieListPanel::EditMarkedTitles() {

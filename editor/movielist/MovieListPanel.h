@@ -93,6 +93,8 @@ public:
     QLabel* percentLabel() const { return m_percent; }
     QLabel* sizeLabel() const { return m_sizeLabel; }
     QPushButton* checkButton() const { return m_command4; }
+    // The disc image's size against the medium chosen, kept up to date while the list changes.
+    QLabel* imageSizeLabel() const { return m_imageSize; }
     QLineEdit* textA() const { return m_textA; }
     QLineEdit* textB() const { return m_textB; }
     QAbstractButton* operationButton(int index) const;
@@ -108,12 +110,16 @@ public:
     void CheckMovieFiles();
     // What the disc build adds beside the videos, counted by the capacity check.
     void setDiscFilesSize(std::function<qint64()> bytes) { m_discFiles = std::move(bytes); }
+    // The size the disc image will have, in sectors (-1: being measured); shown under the meter.
+    void showImageSize(qint64 sectors);
     void EditMarkedTitles();
 
 signals:
     void sourceFilesLoaded(const QStringList& sources);
     // A drop has been probed and added; `added` movies went into the list.
     void dropFinished(int added);
+    // Something the disc holds changed: a movie, its disc path or source, the movie count.
+    void discContentsChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -170,6 +176,8 @@ private:
     QLabel* m_percent = nullptr;
     QLabel* m_sizeLabel = nullptr;
     QPushButton* m_command4 = nullptr;
+    QLabel* m_imageSize = nullptr;
+    qint64 m_imageSectors = -1;
     QTableWidget* m_numberStrip = nullptr;
     QProgressBar* m_progress = nullptr;
 

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
 // libburn declares the burn source libisofs hands out (in its namespace, for C++).
@@ -276,6 +279,7 @@ SourcePtr makeSource(const Plan& plan, bool sizeOnly, QString& error) {
     // Owned by nobody in particular: user and group 0, the permissions set above.
     iso_write_opts_set_replace_mode(opts.get(), 0, 0, 1, 1);
     iso_write_opts_set_will_cancel(opts.get(), sizeOnly ? 1 : 0);
+    iso_write_opts_set_fifo_size(opts.get(), 4096); // 8 MiB between the writer and the file
     struct burn_source* source = nullptr;
     r = iso_image_create_burn_source(image.get(), opts.get(), &source);
     if (r < 0) {
@@ -333,6 +337,16 @@ QByteArray isoVolumeId(const QString& title) {
     while (id.endsWith('_'))
         id.chop(1);
     return id.isEmpty() ? QByteArrayLiteral("DISC") : id;
+}
+
+DiscBuildInput savedInput(const QString& projectPath) {
+    DiscBuildInput in;
+    in.projectPath = FileUtil::withSlash(projectPath);
+    const LoadedProject loaded = MenuData::load(in.projectPath);
+    in.settings = loaded.settings;
+    for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
+        in.movies.append({loaded.records[i].discPath, loaded.records[i].source});
+    return in;
 }
 
 Plan plan(const DiscBuildInput& given) {
@@ -555,14 +569,9 @@ int runCommand(const QStringList& args) {
         print(usage, stderr);
         return 2;
     }
-    DiscBuildInput in;
-    in.projectPath = FileUtil::withSlash(QFileInfo(positional[0]).absoluteFilePath());
+    DiscBuildInput in = savedInput(QFileInfo(positional[0]).absoluteFilePath());
     in.appDir = QCoreApplication::applicationDirPath();
     in.runtime = runtime;
-    const LoadedProject loaded = MenuData::load(in.projectPath);
-    in.settings = loaded.settings;
-    for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
-        in.movies.append({loaded.records[i].discPath, loaded.records[i].source});
 
     const Plan p = plan(in);
     const QString target = QFileInfo(positional[1]).absoluteFilePath();
@@ -592,6 +601,61 @@ int runCommand(const QStringList& args) {
 }
 
 } // namespace DiscImage
+
+// ---- The size while the list changes ---------------------------------------------------
+
+namespace {
+struct Measure {
+    qint64 sectors = -1;
+    QString error;
+};
+} // namespace
+
+DiscImageSizer::DiscImageSizer(Input input, QObject* parent)
+    : QObject(parent), m_input(std::move(input)), m_calm(new QTimer(this)) {
+    m_calm->setSingleShot(true);
+    m_calm->setInterval(calmMs);
+    connect(m_calm, &QTimer::timeout, this, &DiscImageSizer::measure);
+}
+
+DiscImageSizer::~DiscImageSizer() {
+    if (m_running)
+        m_running->waitForFinished();
+}
+
+void DiscImageSizer::schedule() {
+    m_calm->start();
+}
+
+void DiscImageSizer::measure() {
+    if (m_running) {
+        m_again = true; // measured once this one is done
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Measure>(this);
+    m_running = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const Measure m = watcher->result();
+        watcher->deleteLater();
+        m_running = nullptr;
+        if (m_again) {
+            m_again = false;
+            measure();
+            return;
+        }
+        m_sectors = m.sectors;
+        emit measured(m.sectors, m.error);
+    });
+    watcher->setFuture(QtConcurrent::run([input = m_input()] {
+        Measure m;
+        try {
+            m.sectors = DiscImage::predictSectors(DiscImage::plan(input), &m.error);
+        } catch (const std::exception& e) {
+            m.error = QString::fromLocal8Bit(e.what());
+        }
+        return m;
+    }));
+}
 
 // ---- From the main window ---------------------------------------------------------------
 

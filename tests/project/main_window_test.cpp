@@ -304,28 +304,38 @@ TEST(MainWindow, AMenuTitleCp932ChangesIsWarnedUnderItsBox) {
 
 // --- the disc build item ---
 
-TEST(MainWindow, TheBuildItemActsOnlyOnceSomethingBuildsTheDisc) {
-    EditorContext ctx; // a window nothing has connected to yet
-    Form1 window(ctx);
-    CommandStrip* strip = window.Picture3();
-    EXPECT_FALSE(strip->isItemEnabled(CommandStrip::BuildItem));
-    QSignalSpy acted(strip, &CommandStrip::itemActivated);
-    const QImage before = strip->visibleImage();
-    strip->hover(2 * CommandStrip::ItemHeight + 5);
-    strip->activate();
-    EXPECT_EQ(acted.size(), 0);
-    EXPECT_EQ(strip->visibleImage(), before); // never drawn highlighted
+TEST(MainWindow, TheBuildAndImageItemsActOnlyOnceSomethingMakesThem) {
+    struct Item {
+        int item;
+        void (Form1::*signal)();
+        void (Form1::*enable)(bool);
+    };
+    for (const Item& c :
+         {Item{CommandStrip::BuildItem, &Form1::buildRequested, &Form1::setBuildEnabled},
+          Item{CommandStrip::ImageItem, &Form1::imageRequested, &Form1::setImageEnabled}}) {
+        SCOPED_TRACE(c.item);
+        EditorContext ctx; // a window nothing has connected to yet
+        Form1 window(ctx);
+        CommandStrip* strip = window.Picture3();
+        EXPECT_FALSE(strip->isItemEnabled(c.item));
+        QSignalSpy acted(strip, &CommandStrip::itemActivated);
+        const QImage before = strip->visibleImage();
+        strip->hover(c.item * CommandStrip::ItemHeight + 5);
+        strip->activate();
+        EXPECT_EQ(acted.size(), 0);
+        EXPECT_EQ(strip->visibleImage(), before); // never drawn highlighted
 
-    int builds = 0;
-    QObject::connect(&window, &Form1::buildRequested, [&builds] { ++builds; });
-    EXPECT_TRUE(strip->isItemEnabled(CommandStrip::BuildItem));
-    strip->hover(5);
-    strip->hover(2 * CommandStrip::ItemHeight + 5);
-    strip->activate();
-    EXPECT_EQ(builds, 1);
-    window.setBuildEnabled(false);
-    strip->activate();
-    EXPECT_EQ(builds, 1);
+        int made = 0;
+        QObject::connect(&window, c.signal, [&made] { ++made; });
+        EXPECT_TRUE(strip->isItemEnabled(c.item));
+        strip->hover(5);
+        strip->hover(c.item * CommandStrip::ItemHeight + 5);
+        strip->activate();
+        EXPECT_EQ(made, 1);
+        (window.*c.enable)(false);
+        strip->activate();
+        EXPECT_EQ(made, 1);
+    }
 }
 
 // --- a first drop ---

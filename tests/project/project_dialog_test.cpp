@@ -340,7 +340,7 @@ TEST(CommandStripHover, HighlightsOneItemAtATime) {
     EXPECT_EQ(strip.highlighted(), 1);
     EXPECT_NE(strip.visibleImage().pixel(2, 50), start.pixel(2, 50));
     EXPECT_EQ(strip.visibleImage().pixel(2, 2), start.pixel(2, 2));
-    strip.hover(150);
+    strip.hover(200);
     EXPECT_EQ(strip.highlighted(), CommandStrip::BelowItems);
     EXPECT_NE(strip.visibleImage().pixel(2, 50), start.pixel(2, 50)); // the last look stays
     strip.hover(5);
@@ -351,11 +351,14 @@ TEST(CommandStripHover, HighlightsOneItemAtATime) {
     QSignalSpy acted(&strip, &CommandStrip::itemActivated);
     strip.hover(100);
     strip.activate();
-    ASSERT_EQ(acted.count(), 1);
-    EXPECT_EQ(acted[0][0].toInt(), 2);
-    strip.hover(200);
+    strip.hover(150);
     strip.activate();
-    EXPECT_EQ(acted.count(), 1);
+    ASSERT_EQ(acted.count(), 2);
+    EXPECT_EQ(acted[0][0].toInt(), 2);
+    EXPECT_EQ(acted[1][0].toInt(), 3);
+    strip.hover(250);
+    strip.activate();
+    EXPECT_EQ(acted.count(), 2);
 }
 
 // --- where the projects live ---

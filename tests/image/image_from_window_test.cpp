@@ -1,0 +1,102 @@
+#include "CommandStrip.h"
+#include "DiscContract.h"
+#include "DiscImage.h"
+#include "EditorApp.h"
+#include "Form1.h"
+#include "MovieListModel.h"
+#include "MovieListPanel.h"
+#include "NewProject.h"
+#include "ProjectCatalog.h"
+#include "TestSupport.h"
+#include "clsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Command strip item 3 of a project opened through the dialog: the size shown on the "Disk"
+// tab while the list changes, the question to save, the file chooser, the image.
+TEST(ImageFromWindow, TheSizeShownIsTheImageWrittenFromStripItemThree) {
+    TestSupport::TempFolder tmp;
+    TestSupport::ScriptedMessages messages;
+    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+    QDir(tmp.path()).mkdir(QStringLiteral("out"));
+    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+    QFile video(tmp.file(QStringLiteral("videos/a.mp4")));
+    QDir().mkpath(tmp.file(QStringLiteral("videos")));
+    ASSERT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(3 << 20));
+    video.close();
+
+    EditorApp app(tmp.path());
+    app.start();
+    Form1* window =
+        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(app.imageSizer(), nullptr);
+    EXPECT_TRUE(window->Picture3()->isItemEnabled(CommandStrip::ImageItem));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.imageSizer()->sectors() > 0; }, 10000));
+    const qint64 empty = app.imageSizer()->sectors();
+
+    // The size follows the list.
+    MovieListModel* list = window->movieList()->model();
+    list->setText(1, MovieListModel::ColDisc, QStringLiteral("旅\\a.mp4"));
+    list->setText(1, MovieListModel::ColSource, video.fileName());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.imageSizer()->sectors() >= empty + (3 << 20) / 2048; }, 10000));
+    QLabel* shown = window->movieList()->imageSizeLabel();
+    QLocale grouped = QLocale::system();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    EXPECT_TRUE(shown->accessibleName().contains(grouped.toString(app.imageSizer()->sectors())))
+        << shown->accessibleName().toStdString();
+
+    // Strip item 3: the unsaved list is saved first, then the image goes where the user says.
+    FileDialogRequest asked;
+    const QString target = tmp.file(QStringLiteral("out/trip.iso"));
+    clsFile::setChooser([&](QWidget*, const FileDialogRequest& r) {
+        asked = r;
+        return target;
+    });
+    messages.clear();
+    messages.answer({MsgAnswer::Yes});
+    emit window->Picture3()->itemActivated(CommandStrip::ImageItem);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !messages.shown().isEmpty() &&
+                   messages.shown().last().caption != QStringLiteral("保存");
+        },
+        20000));
+    clsFile::setChooser({});
+    EXPECT_TRUE(messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral("保存しました")));
+    EXPECT_EQ(messages.shown().last().caption, QStringLiteral("完了"))
+        << messages.shown().last().text.toStdString();
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.suggestedName, QStringLiteral("Trip.iso"));
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);
+    const qint64 written = QFileInfo(target).size() / DiscImage::SectorBytes;
+    EXPECT_GT(written, (3 << 20) / 2048);
+    // What the save wrote is measured again: the size shown is the image's, to the sector.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.imageSizer()->sectors() == written; }, 10000))
+        << app.imageSizer()->sectors() << " shown, " << written << " written";
+
+    // An image inside the project would go onto the next image of it: refused.
+    clsFile::setChooser([&](QWidget*, const FileDialogRequest&) {
+        return tmp.file(QStringLiteral("Title/Trip/trip.iso"));
+    });
+    messages.clear();
+    emit window->Picture3()->itemActivated(CommandStrip::ImageItem);
+    clsFile::setChooser({});
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("外に保存")));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("Title/Trip/trip.iso"))));
+}
+
+} // namespace
