@@ -232,7 +232,7 @@ DiscBurnDialog::DiscBurnDialog(const QString& imagePath, QWidget* parent,
     connect(m_job, &DiscBurnJob::burnt, this, &DiscBurnDialog::onBurnt);
     connect(m_driveBox, &QComboBox::currentIndexChanged, this, [this] { inspectCurrent(); });
     connect(m_refreshButton, &QPushButton::clicked, this, [this] {
-        if (m_scan && m_driveBox->count() == 0) {
+        if (m_scan) {
             setMediumText(QStringLiteral("ドライブを探しています…"));
             m_job->scan();
             updateControls();
@@ -286,11 +286,13 @@ void DiscBurnDialog::setStatus(const QString& text) {
 void DiscBurnDialog::onScanned(const QList<DiscBurner::Drive>& drives) {
     {
         const QSignalBlocker block(m_driveBox);
+        const QString chosen = currentAddress(); // kept when it is found again
         m_driveBox->clear();
         for (const DiscBurner::Drive& d : drives)
             m_driveBox->addItem(
                 d.name.isEmpty() ? d.address : QStringLiteral("%1（%2）").arg(d.name, d.address),
                 d.address);
+        m_driveBox->setCurrentIndex(std::max(0, m_driveBox->findData(chosen)));
     }
     if (drives.isEmpty()) {
         m_mediumKnown = false;
