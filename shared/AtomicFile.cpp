@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace AtomicFile {
 
 Result write(const QString& path, const QByteArray& bytes) {
@@ -24,6 +28,8 @@ Result writeStream(const QString& path, const Producer& next) {
     if (!out.open(QIODevice::WriteOnly))
         return {false, out.errorString()};
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 written = 0;
+    qint64 synced = 0; // bytes handed to the disk so far
     for (;;) {
         const qint64 got = next(buffer.data(), buffer.size());
         if (got == 0)
@@ -37,6 +43,23 @@ Result writeStream(const QString& path, const Producer& next) {
             out.cancelWriting();
             return {false, why};
         }
+        written += got;
+#ifdef __linux__
+        // A large file goes to the disk while it is written, a window at a time, instead of
+        // all at the end: the closing sync is short and the page cache is not flooded.
+        constexpr qint64 Window = 32 << 20;
+        if (written - synced >= Window && out.flush()) {
+            const int fd = out.handle();
+            ::sync_file_range(fd, synced, written - synced, SYNC_FILE_RANGE_WRITE);
+            if (synced >= Window) {
+                ::sync_file_range(fd, synced - Window, Window,
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER);
+                ::posix_fadvise(fd, synced - Window, Window, POSIX_FADV_DONTNEED);
+            }
+            synced = written;
+        }
+#endif
     }
     if (!out.commit())
         return {false, out.errorString()};

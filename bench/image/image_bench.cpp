@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -112,11 +114,14 @@ int main(int argc, char** argv) {
         const DiscBuildInput in = makeProject(dir.path(), movieBytes);
         const QString image = dir.filePath(QStringLiteral("ours.iso"));
 
+        // Each run starts with nothing of the other's left to write back.
+        ::sync();
         QElapsedTimer t;
         t.start();
         const DiscImage::Plan plan = DiscImage::plan(in);
         predicted = DiscImage::predictSectors(plan);
         const double predictMs = double(t.nsecsElapsed()) / 1e6;
+        ::sync();
         t.restart();
         const DiscImage::Report r = DiscImage::write(DiscImage::plan(in), image);
         ours.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
             listFile.write(points.join(QLatin1Char('\n')).toUtf8() + '\n');
         listFile.close();
         const QString peerImage = dir.filePath(QStringLiteral("peer.iso"));
+        ::sync();
         QProcess xorriso;
         xorriso.setStandardOutputFile(QProcess::nullDevice());
         xorriso.setStandardErrorFile(QProcess::nullDevice());
