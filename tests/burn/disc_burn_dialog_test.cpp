@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -75,6 +77,46 @@ TEST(DiscBurnDialog, BurnsTheImageToTheDriveChosenAndSaysSo) {
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_TRUE(waitForMedium(dlg));
     EXPECT_TRUE(dlg.burnButton()->isEnabled()); // a file drive is blank again
+}
+
+// A drive that cannot take the image: the dialog says why, and offers nothing to burn.
+TEST(DiscBurnDialog, SaysWhyTheDriveChosenCannotTakeTheImage) {
+    TestSupport::TempFolder tmp;
+    const QString imagePath = tmp.file(QStringLiteral("disc.iso"));
+    makeImage(imagePath, 64);
+    QDir(tmp.path()).mkdir(QStringLiteral("small"));
+    const BurnFixtures::FreeSpaceLimit limit(tmp.file(QStringLiteral("small")), 10 * 2048);
+    QFile readOnly(tmp.file(QStringLiteral("written.iso")));
+    TestSupport::writeBytes(readOnly.fileName(), "data");
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    const struct {
+        QString address;
+        QString medium; // the medium line, from its start
+        QString status;
+    } cases[] = {
+        {QStringLiteral("stdio:"), QStringLiteral("ディスクが入っていません。"),
+         QStringLiteral("ディスクが入っていません。")},
+        {QStringLiteral("stdio:") + tmp.file(QStringLiteral("none/disc.iso")),
+         QStringLiteral("ドライブ「stdio:%1」が見つかりません。")
+             .arg(tmp.file(QStringLiteral("none/disc.iso"))),
+         {}},
+        {QStringLiteral("stdio:/dev/fd/%1").arg(readOnly.handle()),
+         QStringLiteral("stdio file：書き込み済みのディスクです。"),
+         {}},
+        {QStringLiteral("stdio:") + tmp.file(QStringLiteral("small/disc.iso")),
+         QStringLiteral("stdio file：空き 0.0 MB（10 セクター）"),
+         QStringLiteral("イメージ（64 セクター）がディスクの空き（10 セクター）に入りません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        DiscBurnDialog dlg(imagePath, nullptr, {{c.address, QStringLiteral("テスト")}});
+        ASSERT_TRUE(waitForMedium(dlg));
+        EXPECT_TRUE(dlg.mediumLabel()->text().startsWith(c.medium))
+            << dlg.mediumLabel()->text().toStdString();
+        EXPECT_EQ(dlg.statusLabel()->text(),
+                  c.status.isEmpty() ? dlg.mediumLabel()->text() : c.status);
+        EXPECT_FALSE(dlg.burnButton()->isEnabled());
+    }
 }
 
 // Without drives given, the dialog looks for the drives of this computer (off the GUI thread);
