@@ -1,5 +1,6 @@
 #include "AppStart.h"
 #include "DiscBuild.h"
+#include "DiscBurner.h"
 #include "DiscImage.h"
 #include "EditorApp.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--build-image") == 0) {
         QCoreApplication app(argc, argv);
         return DiscImage::runCommand(QCoreApplication::arguments().mid(2));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--burn") == 0) {
+        QCoreApplication app(argc, argv);
+        return DiscBurner::runCommand(QCoreApplication::arguments().mid(2));
     }
     AppStart::ensureRuntimeDir();
     AppStart::preferEglOnX11();
