@@ -438,21 +438,27 @@ DiscBuildJob::~DiscBuildJob() {
     }
 }
 
+QProgressDialog* DiscBuildJob::openProgress(QWidget* window, const QString& label,
+                                            const QString& title, std::atomic<bool>& cancel) {
+    auto* dialog = new QProgressDialog(label, QStringLiteral("キャンセル"), 0, 1000, window);
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(300);
+    dialog->setValue(0);
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&cancel] { cancel = true; });
+    return dialog;
+}
+
 void DiscBuildJob::start() {
     m_build.settleNames([this](const MessageRequest& r) {
         return Messages::show(m_window, r.text, r.caption, r.icon, r.buttons);
     });
 
-    m_dialog = new QProgressDialog(QStringLiteral("ディスクのフォルダを作成しています…"),
-                                   QStringLiteral("キャンセル"), 0, 1000, m_window);
-    m_dialog->setWindowTitle(QStringLiteral("ディスクの作成"));
-    m_dialog->setAccessibleName(m_dialog->windowTitle());
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setMinimumDuration(300);
-    m_dialog->setValue(0);
-    connect(m_dialog, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    m_dialog = openProgress(m_window, QStringLiteral("ディスクのフォルダを作成しています…"),
+                            QStringLiteral("ディスクの作成"), m_cancel);
     // Emitted on the worker thread, shown on this one.
     connect(this, &DiscBuildJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
         m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);

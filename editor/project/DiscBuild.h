@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QProgressDialog;
 class QWidget;
 
 // One movie as the disc build sees it: columns 4 and 5 of the movie list.
@@ -147,6 +148,11 @@ public:
 
     void start();
     const DiscBuild& build() const { return m_build; }
+
+    // The window-modal progress dialog of a long disc job, 0 to 1000, shown after 300 ms;
+    // "キャンセル" sets `cancel`.
+    static QProgressDialog* openProgress(QWidget* window, const QString& label,
+                                         const QString& title, std::atomic<bool>& cancel);
 
 signals:
     void progressed(qint64 done, qint64 total);

@@ -673,16 +673,9 @@ DiscImageJob::~DiscImageJob() {
 }
 
 void DiscImageJob::start() {
-    m_dialog = new QProgressDialog(QStringLiteral("ディスクイメージを作成しています…"),
-                                   QStringLiteral("キャンセル"), 0, 1000, m_window);
-    m_dialog->setWindowTitle(QStringLiteral("ディスクイメージの作成"));
-    m_dialog->setAccessibleName(m_dialog->windowTitle());
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setMinimumDuration(300);
-    m_dialog->setValue(0);
-    connect(m_dialog, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    m_dialog =
+        DiscBuildJob::openProgress(m_window, QStringLiteral("ディスクイメージを作成しています…"),
+                                   QStringLiteral("ディスクイメージの作成"), m_cancel);
     // Emitted on the worker thread, shown on this one.
     connect(this, &DiscImageJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
         m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);

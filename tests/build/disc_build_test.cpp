@@ -1,5 +1,6 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
+#include "DiscFolders.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "MovieChecks.h"
@@ -22,34 +23,13 @@ using TestSupport::writeBytes;
 
 namespace {
 
-// A program folder with a stand-in player, and a project folder beside it.
-struct Folders {
-    Folders() {
-        QDir().mkpath(root.file(QStringLiteral("Title/Trip/data")));
-        QDir().mkpath(root.file(QStringLiteral("videos")));
-        writeBytes(menu(Disc::playerProgram()), "player");
-        QFile::setPermissions(menu(Disc::playerProgram()),
-                              QFile::permissions(menu(Disc::playerProgram())) | QFile::ExeOwner);
-        writeBytes(menu(Disc::playerModule()), "module");
-    }
-    QString appDir() const { return root.path() + QLatin1Char('/'); }
-    QString project() const { return root.file(QStringLiteral("Title/Trip/")); }
-    QString menu(const QString& name) const {
-        return root.file(Disc::playerFolder() + QLatin1Char('/') + name);
-    }
+// The disc folders, with videos of five bytes and what the build leaves outside the project.
+struct Folders : TestSupport::DiscFolders {
     QString video(const QString& name, bool create = true) const {
         const QString path = root.file(QStringLiteral("videos/") + name);
         if (create)
             writeBytes(path, "video");
         return path;
-    }
-    DiscBuildInput input(QList<DiscMovie> movies = {}) const {
-        DiscBuildInput in;
-        in.projectPath = project();
-        in.appDir = appDir();
-        in.tempDir = root.file(QStringLiteral("$Temp/"));
-        in.movies = std::move(movies);
-        return in;
     }
     // Every entry below the root, so a test can tell that nothing appeared outside the project.
     QStringList outsideProject() const {
@@ -64,7 +44,6 @@ struct Folders {
         out.sort();
         return out;
     }
-    TestSupport::TempFolder root;
 };
 
 MsgAnswer answerAll(MsgAnswer a, QList<MessageRequest>* asked, const MessageRequest& r) {

@@ -1,4 +1,5 @@
 #include "DiscContract.h"
+#include "DiscFolders.h"
 #include "DiscImage.h"
 #include "FileUtil.h"
 #include "MenuData.h"
@@ -20,22 +21,9 @@ using TestSupport::writeBytes;
 
 namespace {
 
-// A program folder with a stand-in player, a project folder and a folder of videos beside it.
-struct Folders {
-    Folders() {
-        QDir().mkpath(root.file(QStringLiteral("Title/Trip/data")));
-        QDir().mkpath(root.file(QStringLiteral("videos")));
-        QDir().mkpath(root.file(QStringLiteral("out")));
-        writeBytes(menu(Disc::playerProgram()), "player");
-        QFile::setPermissions(menu(Disc::playerProgram()),
-                              QFile::permissions(menu(Disc::playerProgram())) | QFile::ExeOwner);
-        writeBytes(menu(Disc::playerModule()), "module");
-    }
-    QString appDir() const { return root.path() + QLatin1Char('/'); }
-    QString project() const { return root.file(QStringLiteral("Title/Trip/")); }
-    QString menu(const QString& name) const {
-        return root.file(Disc::playerFolder() + QLatin1Char('/') + name);
-    }
+// The disc folders with a folder for the image, sparse videos and a menu title.
+struct Folders : TestSupport::DiscFolders {
+    Folders() { QDir().mkpath(root.file(QStringLiteral("out"))); }
     // A video of `bytes` bytes (sparse, so large ones cost nothing).
     QString video(const QString& name, qint64 bytes = 5) const {
         const QString path = root.file(QStringLiteral("videos/") + name);
@@ -47,17 +35,12 @@ struct Folders {
         return path;
     }
     DiscBuildInput input(QList<DiscMovie> movies = {}) const {
-        DiscBuildInput in;
-        in.projectPath = project();
-        in.appDir = appDir();
-        in.tempDir = root.file(QStringLiteral("$Temp/"));
-        in.movies = std::move(movies);
+        DiscBuildInput in = DiscFolders::input(std::move(movies));
         in.settings = MenuData::startValues();
         in.settings.menuTitle = QStringLiteral("旅行 2026 summer");
         return in;
     }
     QString image() const { return root.file(QStringLiteral("out/disc.iso")); }
-    TestSupport::TempFolder root;
 };
 
 QString run(const QString& program, const QStringList& args) {
