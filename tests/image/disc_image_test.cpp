@@ -73,7 +73,7 @@ QMap<QString, qint64> rockRidgeFiles(const QString& image) {
 // The paths of the files of the Joliet tree (what Windows reads), as xorriso reads them.
 QStringList jolietPaths(const QString& image) {
     QStringList paths;
-    for (QString l :
+    for (const QString& l :
          run(QStringLiteral("xorriso"),
              {QStringLiteral("-abort_on"), QStringLiteral("FATAL"), QStringLiteral("-read_fs"),
               QStringLiteral("norock"), QStringLiteral("-indev"), image, QStringLiteral("-find"),
