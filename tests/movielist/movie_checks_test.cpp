@@ -121,6 +121,24 @@ TEST(CheckMovieFiles, MissingFilesThenLongNamesInRowOrder) {
                                                 "\r\n3番のファイルが存在しません。"));
 }
 
+// The image's sectors against the medium's: exactly full fits, one more sector does not.
+TEST(ImageFit, SectorsAgainstTheMedium) {
+    struct Case {
+        qint64 sectors;
+        int medium;
+        bool fits;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{2295104, 2, true, "DVD (4.7G) に 0 セクタの空き"},
+          Case{2295105, 2, false, "1 セクタ入りません"}, Case{333001, -1, false, "CD (650M) に"},
+          Case{12219392, 4, true, "BD (25G)"}, Case{-1, 0, false, "計算しています"}}) {
+        const MovieChecks::ImageFit fit = MovieChecks::imageFit(c.sectors, c.medium);
+        EXPECT_EQ(fit.fits, c.fits) << c.sectors;
+        EXPECT_TRUE(fit.text.contains(QString::fromUtf8(c.says))) << fit.text.toStdString();
+    }
+}
+
 TEST(CheckMovieFiles, RoundsHalvesToEven) {
     struct Case {
         double value;
