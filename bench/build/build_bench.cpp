@@ -1,6 +1,7 @@
 // Disc build benchmark: a project of 70 movies (two folder levels each, a skin, the player and
 // its runtime) built into its disc folder, against `cp -r` of the same files in the same run,
 // and the size of the runtime. Usage: bench_build [rounds]
+#include "BenchProject.h"
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "MenuData.h"
@@ -17,37 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int Movies = 70;
-
-DiscBuildInput makeProject(const QString& root) {
-    DiscBuildInput in;
-    in.projectPath = root + QStringLiteral("/Title/Bench/");
-    in.appDir = QStringLiteral(BEXEL_APPDIR);
-    in.tempDir = root + QStringLiteral("/$Temp/");
-    in.runtime = true;
-    QDir().mkpath(in.projectPath + Disc::dataFolder());
-    QDir().mkpath(in.tempDir + Disc::skinFolder());
-    for (const char* name : {"Main", "Film"}) {
-        QFile f(in.tempDir + Disc::skinFolder() + QLatin1Char('/') + QLatin1String(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray(300 * 1024, 'p'));
-    }
-    QList<MovieRecord> movies;
-    for (int i = 1; i <= Movies; ++i) {
-        MovieRecord r;
-        r.title = QStringLiteral("動画 %1").arg(i);
-        r.time = 60.0f * float(i);
-        r.size = QStringLiteral("640ｘ480");
-        r.discPath = QStringLiteral("movie\\part%1\\clip%2.mp4").arg(i % 7).arg(i);
-        r.source = root + QStringLiteral("/videos/clip%1.mp4").arg(i);
-        movies.append(r);
-        in.movies.append({r.discPath, r.source});
-    }
-    in.settings = MenuData::startValues();
-    MenuData::SaveProject(in.projectPath, in.settings, movies);
-    return in;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -70,7 +40,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir dir;
-        const DiscBuildInput in = makeProject(dir.path());
+        const DiscBuildInput in = BenchProject::make(dir.path());
         DiscBuild disc(in);
         QElapsedTimer t;
         t.start();
@@ -93,8 +63,8 @@ int main(int argc, char** argv) {
         copy.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double b = median(build), c = median(copy);
-    std::printf("disc build, %d movies with the runtime: %.0f ms (median of %d)%s\n", Movies, b,
-                rounds, ok ? "" : " -- with failures");
+    std::printf("disc build, %d movies with the runtime: %.0f ms (median of %d)%s\n",
+                BenchProject::Movies, b, rounds, ok ? "" : " -- with failures");
     std::printf("cp -r of the player and runtime:        %.0f ms\n", c);
     std::printf("ratio build / cp:                       %.2f\n", c > 0 ? b / c : 0.0);
     std::printf("runtime size:                           %.1f MiB\n",

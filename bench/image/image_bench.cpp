@@ -4,6 +4,7 @@
 // run, and the size predicted before the write against the size written.
 // Usage: bench_image [rounds] [megabytes per movie]
 // The clips are sparse files: reading them costs no disk, writing the image does, for both.
+#include "BenchProject.h"
 #include "DiscContract.h"
 #include "DiscImage.h"
 #include "MenuData.h"
@@ -23,44 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int Movies = 70;
-
-DiscBuildInput makeProject(const QString& root, qint64 movieBytes) {
-    DiscBuildInput in;
-    in.projectPath = root + QStringLiteral("/Title/Bench/");
-    in.appDir = QStringLiteral(BEXEL_APPDIR);
-    in.tempDir = root + QStringLiteral("/$Temp/");
-    in.runtime = true;
-    QDir().mkpath(in.projectPath + Disc::dataFolder());
-    QDir().mkpath(in.tempDir + Disc::skinFolder());
-    QDir().mkpath(root + QStringLiteral("/videos"));
-    for (const char* name : {"Main", "Film"}) {
-        QFile f(in.tempDir + Disc::skinFolder() + QLatin1Char('/') + QLatin1String(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray(300 * 1024, 'p'));
-    }
-    QList<MovieRecord> movies;
-    for (int i = 1; i <= Movies; ++i) {
-        MovieRecord r;
-        r.title = QStringLiteral("動画 %1").arg(i);
-        r.time = 60.0f * float(i);
-        r.size = QStringLiteral("640ｘ480");
-        r.discPath = QStringLiteral("movie\\part%1\\動画%2.mp4").arg(i % 7).arg(i);
-        r.source = root + QStringLiteral("/videos/clip%1.mp4").arg(i);
-        QFile clip(r.source);
-        if (clip.open(QIODevice::WriteOnly)) {
-            clip.write("stand-in");
-            clip.resize(movieBytes + i * 1000);
-        }
-        movies.append(r);
-        in.movies.append({r.discPath, r.source});
-    }
-    in.settings = MenuData::startValues();
-    in.settings.menuTitle = QStringLiteral("ベンチマーク");
-    MenuData::SaveProject(in.projectPath, in.settings, movies);
-    return in;
-}
 
 QString escaped(QString path) {
     path.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -106,12 +69,12 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const qint64 movieBytes = (argc > 2 ? std::max(1, std::atoi(argv[2])) : 29) * qint64(1 << 20);
 
-    std::vector<double> ours, peer;
+    std::vector<double> ours, peer, peerSynced;
     qint64 predicted = -1, written = -1, peerBytes = -1;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir dir;
-        const DiscBuildInput in = makeProject(dir.path(), movieBytes);
+        const DiscBuildInput in = BenchProject::make(dir.path(), movieBytes);
         const QString image = dir.filePath(QStringLiteral("ours.iso"));
 
         // Each run starts with nothing of the other's left to write back.
@@ -157,14 +120,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         peer.push_back(double(t.nsecsElapsed()) / 1e6);
+        // Ours ends with its image on the disk (synced before the rename); the peer's image is
+        // still in the page cache when it ends: the same work is the peer plus that sync.
+        QFile written(peerImage);
+        if (written.open(QIODevice::ReadOnly))
+            ::fdatasync(written.handle());
+        peerSynced.push_back(double(t.nsecsElapsed()) / 1e6);
         peerBytes = QFileInfo(peerImage).size();
         QFile::remove(peerImage);
     }
-    const double o = median(ours), p = median(peer);
-    std::printf("image of %d movies with the runtime: %.0f ms, %.1f MiB (median of %d)%s\n", Movies,
-                o, double(written) * 2048 / (1 << 20), rounds, ok ? "" : " -- with failures");
+    const double o = median(ours), p = median(peer), ps = median(peerSynced);
+    std::printf("image of %d movies with the runtime: %.0f ms, %.1f MiB (median of %d)%s\n",
+                BenchProject::Movies, o, double(written) * 2048 / (1 << 20), rounds,
+                ok ? "" : " -- with failures");
     std::printf("xorriso -as mkisofs -J -R, same files: %.0f ms, %.1f MiB\n", p,
                 double(peerBytes) / (1 << 20));
+    std::printf("xorriso and its image synced to disk:  %.0f ms (ratio %.2f)\n", ps,
+                o > 0 ? ps / o : 0.0);
     std::printf("throughput: ours %.0f MB/s, xorriso %.0f MB/s\n",
                 o > 0 ? double(written) * 2048 / 1e6 / (o / 1000) : 0.0,
                 p > 0 ? double(peerBytes) / 1e6 / (p / 1000) : 0.0);
