@@ -46,16 +46,19 @@ Result writeStream(const QString& path, const Producer& next) {
         written += got;
 #ifdef __linux__
         // A large file goes to the disk while it is written, a window at a time, instead of
-        // all at the end: the closing sync is short and the page cache is not flooded.
+        // all at the end: the closing sync is short and the page cache is not flooded. Eight
+        // windows stay in flight, so the disk always has work queued.
         constexpr qint64 Window = 32 << 20;
+        constexpr qint64 InFlight = 8 * Window;
         if (written - synced >= Window && out.flush()) {
             const int fd = out.handle();
             ::sync_file_range(fd, synced, written - synced, SYNC_FILE_RANGE_WRITE);
-            if (synced >= Window) {
-                ::sync_file_range(fd, synced - Window, Window,
+            if (synced >= InFlight) {
+                const qint64 done = synced - InFlight;
+                ::sync_file_range(fd, done, written - synced,
                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                       SYNC_FILE_RANGE_WAIT_AFTER);
-                ::posix_fadvise(fd, synced - Window, Window, POSIX_FADV_DONTNEED);
+                ::posix_fadvise(fd, done, written - synced, POSIX_FADV_DONTNEED);
             }
             synced = written;
         }
