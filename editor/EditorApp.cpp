@@ -11,6 +11,7 @@
 #include "Open2.h"
 #include "clsFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QTabWidget>
@@ -66,6 +67,12 @@ void EditorApp::onProjectOpened() {
         connect(m_main->Check2(), &QCheckBox::toggled, m_sizer, &DiscImageSizer::schedule);
         connect(m_main->SSTab1(), &QTabWidget::currentChanged, m_sizer, &DiscImageSizer::schedule);
         connect(m_main.get(), &Form1::projectSaved, m_sizer, &DiscImageSizer::schedule);
+        // Files may have changed outside the editor while it was in the background.
+        connect(qApp, &QGuiApplication::applicationStateChanged, m_sizer,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        m_sizer->schedule();
+                });
         connect(m_sizer, &DiscImageSizer::measured, panel,
                 [panel](qint64 sectors) { panel->showImageSize(sectors); });
     }
