@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QThread>
@@ -57,7 +58,7 @@ bool sameName(const QString& a, const QString& b) {
 
 // The regular files and folders below `path` as entries of `folder`; links and special files
 // are left out, as the folder build leaves them out.
-void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut, qint64& bytes) {
+void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut = {}) {
     const QFileInfoList entries = QDir(path).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
@@ -69,28 +70,16 @@ void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut
         node.name = info.fileName();
         if (info.isDir()) {
             node.kind = Node::Folder;
-            addLocalTree(node, info.filePath(), {}, bytes);
+            addLocalTree(node, info.filePath());
         } else if (info.isFile()) {
             node.kind = Node::File;
             node.source = info.filePath();
             node.program = info.permissions() & QFile::ExeOwner;
-            bytes += info.size();
         } else {
             continue;
         }
         folder.children.push_back(std::move(node));
     }
-}
-
-qint64 nodeBytes(const Node& node) {
-    if (node.kind == Node::Bytes)
-        return node.bytes.size();
-    if (node.kind == Node::File)
-        return QFileInfo(node.source).size();
-    qint64 bytes = 0;
-    for (const Node& child : node.children)
-        bytes += nodeBytes(child);
-    return bytes;
 }
 
 // Puts `leaf` at `relative` ("/" separated, no empty parts), making the folders on the way; a
@@ -365,7 +354,7 @@ Plan plan(const DiscBuildInput& given) {
     // The project folder as it stands; the editor's own record of exact source paths stays
     // on this computer.
     p.root.kind = Node::Folder;
-    addLocalTree(p.root, in.projectPath, {Disc::exactSourcesFile()}, p.fileBytes);
+    addLocalTree(p.root, in.projectPath, {Disc::exactSourcesFile()});
 
     // What the build adds from the program and work folders.
     QStringList missing;
@@ -373,7 +362,7 @@ Plan plan(const DiscBuildInput& given) {
         Node node;
         if (extra.folder) {
             node.kind = Node::Folder;
-            addLocalTree(node, extra.source, {}, p.fileBytes);
+            addLocalTree(node, extra.source);
         } else {
             node.kind = Node::File;
             node.source = extra.source;
@@ -388,7 +377,8 @@ Plan plan(const DiscBuildInput& given) {
     put(p.root, Disc::autorunScript(), bytesNode(DiscBuild::autorunScriptText(), true), true);
 
     // Every movie's source at its disc path.
-    QStringList placed; // disc paths taken, for a second movie at the same place
+    // Disc paths taken (in any case) and the file put there, for a second movie at the same place.
+    QHash<QString, QString> placed;
     for (qsizetype i = 0; i < in.movies.size(); ++i) {
         const DiscMovie& movie = in.movies[i];
         const std::optional<QString> inside = DiscBuild::insideDisc(movie.discPath);
@@ -410,21 +400,10 @@ Plan plan(const DiscBuildInput& given) {
                     .arg(number, QDir::toNativeSeparators(movie.source)));
             continue;
         }
-        const auto same = std::find_if(placed.cbegin(), placed.cend(), [&](const QString& taken) {
-            return sameName(taken, *inside);
-        });
-        if (same != placed.cend()) {
+        const QString key = inside->toCaseFolded();
+        if (const auto taken = placed.constFind(key); taken != placed.cend()) {
             // The same file twice in the list is fine; another file at the same path is not.
-            const Node* there = nullptr;
-            const QString spelling = p.spelled(*inside);
-            if (!spelling.isEmpty()) {
-                const Node* n = &p.root;
-                for (const QString& part : spelling.split(QLatin1Char('/')))
-                    n = n ? n->child(part) : nullptr;
-                there = n;
-            }
-            if (!there ||
-                QFileInfo(there->source).canonicalFilePath() != source.canonicalFilePath())
+            if (*taken != source.canonicalFilePath())
                 p.skipped.append(QStringLiteral("%1番のディスク上のパス「%2」には、先の動画が入る"
                                                 "ため、入れませんでした。")
                                      .arg(number, movie.discPath));
@@ -439,7 +418,7 @@ Plan plan(const DiscBuildInput& given) {
                                  .arg(number, movie.discPath));
             continue;
         }
-        placed.append(*inside);
+        placed.insert(key, source.canonicalFilePath());
     }
 
     // The page last: it links what the disc holds.
@@ -447,7 +426,6 @@ Plan plan(const DiscBuildInput& given) {
         bytesNode(DiscPage::html(in.projectPath,
                                  [&p](const QString& relative) { return p.spelled(relative); })),
         true);
-    p.fileBytes = nodeBytes(p.root);
     return p;
 }
 

@@ -48,7 +48,6 @@ struct Plan {
     QString volumeId;     // the menu title as the Joliet volume name
     QStringList skipped;  // one line per movie left off, in Japanese
     QStringList problems; // other things that could not be put on the disc
-    qint64 fileBytes = 0; // bytes of the files, for the progress bar
     // The entry `relative` ("/" separated) in its spelling on the disc, empty when the image
     // will not hold it.
     QString spelled(const QString& relative) const;
