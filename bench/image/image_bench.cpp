@@ -9,6 +9,8 @@
 #include "DiscImage.h"
 #include "MenuData.h"
 
+#include "Median.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,11 +57,6 @@ void graftPoints(const DiscImage::Node& node, const QString& path, const QString
         }
         }
     }
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

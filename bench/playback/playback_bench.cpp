@@ -8,6 +8,7 @@
 // Environment: BENCH_MPV_VO (default "null"), BENCH_CLIP (a clip to use instead of the one
 // made with ffmpeg).
 #include "MediaPlaybackVideo.h"
+#include "Median.h"
 #include "MovieTable.h"
 #include "PlaybackWindow.h"
 #include "PlayerState.h"
@@ -32,11 +33,6 @@
 extern char** environ;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // Resident memory of this process, in MiB: now ("VmRSS") or its peak so far ("VmHWM").
 double memoryMiB(const char* key) {
