@@ -658,6 +658,7 @@ void MenuController::fullScreen() {
 void MenuController::toggleControls() {
     if (m_preview)
         m_preview->setShowControls(!m_preview->showControls());
+    emitChanged(Actions);
 }
 
 void MenuController::openWeb() {

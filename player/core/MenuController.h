@@ -52,7 +52,7 @@ public:
         SelectedPicture = 1u << 9,
         Rows = 1u << 10,     // grid rows and their texts
         Settings = 1u << 11, // the settings tab: its options and the display-mode list
-        Actions = 1u << 12,  // the action buttons' pressed look
+        Actions = 1u << 12,  // the action buttons' pressed look, the preview's controls
         Everything = 0xFFFFu,
     };
 

@@ -1,5 +1,6 @@
 #include "MenuWindow.h"
 
+#include "ControlBar.h"
 #include "DesktopActions.h"
 #include "DiscContract.h"
 #include "KeyCodes.h"
@@ -255,6 +256,13 @@ bool MenuWindow::startPreview() {
     video->setGeometry(m_videoArea->geometry());
     video->show();
     m_videoArea->hide();
+    // The player's own controls: a bar along the bottom of the picture, over it.
+    m_controlBar = new ControlBar(ControlBar::Shape::Narrow, m_videoArea->parentWidget());
+    const QRect area = m_videoArea->geometry();
+    const int barHeight = ControlBar::heightFor(ControlBar::Shape::Narrow);
+    m_controlBar->setGeometry(area.left(), area.bottom() + 1 - barHeight, area.width(), barHeight);
+    m_controlBar->setTransport(m_engine->port());
+    m_controlBar->hide();
     m_menu.setPreview(m_engine->port());
     return true;
 }
@@ -718,6 +726,11 @@ void MenuWindow::syncSettings() {
 void MenuWindow::syncActions() {
     for (int k = 0; k < MenuController::ActionCount; ++k)
         static_cast<ActionButton*>(m_actions[k])->setPressedLook(m_menu.actionPressed(k));
+    if (m_controlBar && m_engine) {
+        m_controlBar->setVisible(m_engine->port()->showControls());
+        if (m_controlBar->isVisible())
+            m_controlBar->raise();
+    }
 }
 
 bool MenuWindow::actionPressedLook(int k) const {
