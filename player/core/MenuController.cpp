@@ -378,7 +378,8 @@ void MenuController::tplay() {
         const QString video = videoFile(c);
         if (!video.isEmpty()) {
             m_preview->load(video);
-            if (m_state.startPosition != 0)
+            // A position taken from another movie is not this one's.
+            if (m_state.startPosition != 0 && m_state.startMovie == c)
                 m_preview->setCurrentPosition(m_state.startPosition);
         } else {
             m_preview->close();
@@ -648,6 +649,7 @@ void MenuController::fullScreen() {
             start = roundToWholeSeconds(m_preview->currentPosition());
     }
     m_state.startPosition = start;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::JustOpened;
     // The menu goes before the button is let go.
     m_actionDown[FullScreenAction] = false;
@@ -739,5 +741,10 @@ void MenuController::playbackClosed(int movie, int startSeconds) {
     if (movie >= 1 && movie <= movieCount())
         setCurrent(movie);
     m_state.startPosition = startSeconds;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::NoPlaybackWindow;
+    // The preview still showing that movie goes to where full screen left it.
+    if (m_preview && !m_preview->fileName().isEmpty() &&
+        m_preview->fileName() == videoFile(currentMovie()))
+        m_preview->setCurrentPosition(startSeconds);
 }

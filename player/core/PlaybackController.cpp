@@ -54,6 +54,7 @@ void PlaybackController::open(int movie, int startSeconds) {
     m_open = true;
     m_state.currentMovie = static_cast<qint16>(std::clamp(movie, 1, int(m_state.movieCount)));
     m_state.startPosition = startSeconds;
+    m_state.startMovie = m_state.currentMovie;
     m_state.playbackWindow = PlayerState::JustOpened;
 
     // The display: switched when a mode is chosen; the window covers the screen as it is
@@ -92,7 +93,7 @@ void PlaybackController::playCurrent() {
     if (!m_open || !m_player || video.isEmpty())
         return;
     m_player->setFileName(video);
-    if (m_state.startPosition > 0)
+    if (m_state.startPosition > 0 && m_state.startMovie == m_state.currentMovie)
         m_player->setCurrentPosition(m_state.startPosition);
 }
 
@@ -100,6 +101,7 @@ void PlaybackController::back() {
     if (!m_open)
         return;
     m_state.startPosition = m_player ? roundToWholeSeconds(m_player->currentPosition()) : 0;
+    m_state.startMovie = m_state.currentMovie;
     close();
 }
 

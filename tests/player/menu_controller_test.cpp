@@ -285,6 +285,7 @@ TEST(MenuGrid, StartPositionAppliesAndMissingVideoClosesThePreview) {
     Menu m(3);
     m.disc.writeVideo(QStringLiteral("movie/m2.mp4"));
     m.state.startPosition = 42;
+    m.state.startMovie = 2;
     m.menu->gridClicked(2);
     EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load"),
                                             QStringLiteral("seek 42")}));
@@ -293,6 +294,25 @@ TEST(MenuGrid, StartPositionAppliesAndMissingVideoClosesThePreview) {
     EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("close")}));
     EXPECT_EQ(m.menu->currentMovie(), 3);
     EXPECT_EQ(m.menu->gridRow(), 3);
+}
+
+// Back from full screen the preview shows where it was left; that position belongs to its
+// movie, and another movie starts from its beginning.
+TEST(MenuGrid, TheStartPositionBelongsToItsMovie) {
+    Menu m(3);
+    m.disc.writeVideo(QStringLiteral("movie/m1.mp4"));
+    m.disc.writeVideo(QStringLiteral("movie/m2.mp4"));
+    m.menu->gridClicked(1);
+    m.preview.calls.clear();
+    m.menu->playbackClosed(1, 9);
+    EXPECT_EQ(m.preview.calls, QStringList{QStringLiteral("seek 9")});
+    m.preview.calls.clear();
+    m.menu->gridClicked(2);
+    EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load")}));
+    m.preview.calls.clear();
+    m.menu->gridClicked(1);
+    EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load"),
+                                            QStringLiteral("seek 9")}));
 }
 
 TEST(MenuGrid, EmptyRowAndBusyPreviewChangeNothing) {
