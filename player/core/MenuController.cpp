@@ -553,8 +553,10 @@ void MenuController::selectedPictureClicked() {
 
 // ---- The settings tab -----------------------------------------------------------------------
 
-QString MenuController::modeText(int width, int height, int bits) {
-    return QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+QString MenuController::modeText(int width, int height, int bits, int hertz) {
+    const QString text = QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+    // The same size at several rates is told apart by the rate.
+    return hertz > 0 ? text + QStringLiteral(" %1 Hz").arg(hertz) : text;
 }
 
 void MenuController::fillDisplayModes() {
@@ -564,7 +566,8 @@ void MenuController::fillDisplayModes() {
         // Made for the listing and released after it, which changes nothing.
         const DisplayModes::Display display(m_displayBackend ? m_displayBackend() : nullptr);
         for (qint16 i = 0; i < display.GetDisplayModeNumber(); ++i)
-            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i));
+            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i),
+                                    display.GetRefresh(i));
     }
     m_modeIndex = -1;
     m_resolutionAvailable = true;

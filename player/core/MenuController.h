@@ -137,8 +137,8 @@ public:
     bool resolutionChosen() const { return m_resolutionChosen; }
     const QStringList& displayModes() const { return m_modeTexts; }
     int displayModeIndex() const { return m_modeIndex; }
-    // "800 x 600 16 bit"
-    static QString modeText(int width, int height, int bits);
+    // "800 x 600 16 bit", and " 60 Hz" after it when the rate is known.
+    static QString modeText(int width, int height, int bits, int hertz = 0);
     // The mode the playback window switches to: the chosen list entry while the resolution
     // option is ticked, else -1 (the screen as it is).
     int playbackDisplayMode() const;
