@@ -63,6 +63,23 @@ QIcon assetIcon(const QString& name) {
     return QIcon(QStringLiteral(":/player/") + name);
 }
 
+// A toolbar icon with a disabled look that shows on the dark toolbar: the style's own greys
+// the picture to nearly the same light as the enabled one.
+QIcon toolIcon(const QString& name) {
+    const QImage picture = asset(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage faded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    {
+        QPainter p(&faded);
+        p.setOpacity(0.3);
+        p.drawImage(0, 0, picture);
+    }
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    return icon;
+}
+
 // Tool tips of the toolbar buttons; the key-less ones are separators.
 struct Tool {
     const char* icon;
@@ -427,7 +444,7 @@ void MenuWindow::buildToolbar() {
             continue;
         }
         QAction* a =
-            m_toolbar->addAction(assetIcon(QString::fromLatin1(t.icon)), QString::fromUtf8(t.tip));
+            m_toolbar->addAction(toolIcon(QString::fromLatin1(t.icon)), QString::fromUtf8(t.tip));
         const auto key = MenuController::toolKey(b);
         a->setCheckable(key == MenuController::ToolKey::Time ||
                         key == MenuController::ToolKey::Size);
