@@ -220,6 +220,9 @@ void MenuController::showPage(int page) {
     m_shownPage = page;
     m_lastThumbnail = 0;
     emitChanged(Thumbnails);
+    // The box showed a thumbnail of the page before.
+    if (m_hoverVisible && m_hoverTop == HoverTopThumbnails)
+        hideHover();
 }
 
 bool MenuController::previewIdle() const {

@@ -75,6 +75,7 @@ void PlaybackController::open(int movie, int startSeconds) {
     }
 
     m_hoveredCell = 0;
+    m_stripHovered = false;
     m_direction = 1;
     m_wheelRest = 0;
     m_controlsShown = false;
@@ -173,8 +174,10 @@ void PlaybackController::drawStrip() {
     }
     // The strip shows the normal band, with the hovered cell in its highlighted look.
     m_strip = m_template.copy(0, 0, m_template.width(), std::min(StripHeight, m_template.height()));
+    // At opening the strip is the template as it is: no cell is lit before the pointer has
+    // been over one.
     const int cell = m_hoveredCell;
-    if (cell < 0 || cell >= Cells)
+    if (!m_stripHovered || cell < 0 || cell >= Cells)
         return;
     const int x = CellLeft + CellWidth * cell;
     const QImage highlight = m_template.copy(x, HighlightTop, CellWidth, CellHeight);
@@ -187,9 +190,10 @@ void PlaybackController::stripPointerMoved(int x) {
     if (!m_open)
         return;
     const int cell = static_cast<int>(std::floor((x - CellLeft) / double(CellWidth)));
-    if (cell == m_hoveredCell)
+    if (cell == m_hoveredCell && m_stripHovered)
         return;
     m_hoveredCell = cell;
+    m_stripHovered = true;
     drawStrip();
     emit changed(Strip);
 }

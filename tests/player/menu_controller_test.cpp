@@ -404,6 +404,26 @@ TEST(MenuHover, ThumbnailsPartsAndLabels) {
     EXPECT_FALSE(m.menu->hoverVisible());
 }
 
+// A page turned under the pointer by continuous play: the box does not go on showing a
+// thumbnail of the page before; the next move over the thumbnails shows the new one.
+TEST(MenuHover, APageTurnedUnderThePointerDropsTheOldPicture) {
+    Menu m(20);
+    m.disc.writeVideo(QStringLiteral("movie/m13.mp4"));
+    m.disc.writeVideo(QStringLiteral("movie/m14.mp4"));
+    m.setCurrent(13, 1);
+    m.menu->pointerOverThumbnail(1);
+    ASSERT_TRUE(m.menu->hoverVisible());
+    const QImage before = m.menu->hoverPicture();
+    m.preview.reportEndOfStream();
+    ASSERT_EQ(m.menu->currentMovie(), 14);
+    ASSERT_EQ(m.menu->shownPage(), 1);
+    EXPECT_FALSE(m.menu->hoverVisible());
+    m.menu->pointerOverThumbnail(1);
+    EXPECT_TRUE(m.menu->hoverVisible());
+    EXPECT_EQ(m.menu->hoverPicture(), m.menu->thumbnail(1).picture);
+    EXPECT_NE(m.menu->hoverPicture(), before);
+}
+
 TEST(MenuPlayList, BoxesFollowScrollingAndSelectAll) {
     Menu m(20);
     m.menu->playListBoxClicked(3, false);
