@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         // Started from the desktop's menu, not from a disc: ask which disc folder to play.
         const QString chosen = QFileDialog::getExistingDirectory(
             nullptr, QStringLiteral("再生するディスクのフォルダを選んでください"));
-        if (chosen.isEmpty())
+        if (chosen.isEmpty() || quitOnSignal.received())
             return 0;
         start = findStartFolder(QCoreApplication::applicationDirPath(), {chosen});
         if (!start.hasData)
