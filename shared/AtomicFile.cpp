@@ -25,9 +25,9 @@ namespace {
 
 thread_local QString t_lastError;
 
-Result failed(const QString& why) {
+Result failed(const QString& why, int code = 0) {
     t_lastError = why;
-    return {false, why};
+    return {false, why, code};
 }
 
 } // namespace
@@ -42,6 +42,10 @@ QString lastError() {
 // reaches the system and its failure is seen before the commit.
 QString reason(int) {
     return QString();
+}
+
+bool outOfSpace(const Result&) {
+    return false;
 }
 
 Result writeStream(const QString& path, const Producer& next) {
@@ -105,6 +109,10 @@ Result Batch::commit() {
 
 #else
 
+bool outOfSpace(const Result& result) {
+    return !result.ok && (result.code == ENOSPC || result.code == EDQUOT);
+}
+
 QString reason(int error) {
     switch (error) {
     case ENOSPC:
@@ -142,7 +150,7 @@ constexpr char TempSuffix[] = ".tmp";
 
 Result failedWith(int error, const QString& what = QString()) {
     const QString why = reason(error);
-    return failed(what.isEmpty() ? why : QStringLiteral("%1：%2").arg(what, why));
+    return failed(what.isEmpty() ? why : QStringLiteral("%1：%2").arg(what, why), error);
 }
 
 QByteArray folderOf(const QByteArray& path) {
@@ -415,6 +423,14 @@ void Batch::discard() {
     m_fileSystems.clear();
 }
 
+namespace {
+// A folder in the target's place: no rename can replace it, so it fails now, not at the commit.
+bool isFolder(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
 bool Batch::watch(const QByteArray& folder, QString& error) {
     if (!m_swept.contains(folder)) {
         sweep(folder);
@@ -443,6 +459,10 @@ Result Batch::copy(const QString& source, const QString& target) {
         return failed(sourceError(source, errno));
     TempFile file(target);
     QString why;
+    if (isFolder(file.target())) {
+        ::close(in);
+        return failedWith(EISDIR);
+    }
     if (!watch(folderOf(file.target()), why)) {
         ::close(in);
         return failed(why);
@@ -462,6 +482,8 @@ Result Batch::copy(const QString& source, const QString& target) {
 Result Batch::write(const QString& target, const QByteArray& bytes) {
     TempFile file(target);
     QString why;
+    if (isFolder(file.target()))
+        return failedWith(EISDIR);
     if (!watch(folderOf(file.target()), why))
         return failed(why);
     if (!file.open() || !writeAll(file.fd(), bytes.constData(), bytes.size()) || !file.close())

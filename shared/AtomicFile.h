@@ -20,6 +20,7 @@ namespace AtomicFile {
 struct Result {
     bool ok = true;
     QString error; // why the write failed, in Japanese (the cause as the system tells it)
+    int code = 0;  // the system's error number, when it told one
     explicit operator bool() const { return ok; }
 };
 
@@ -43,6 +44,8 @@ QString lastError();
 
 // The cause of a failed system call (errno), in the words the messages use.
 QString reason(int error);
+// The disk (or the user's share of it) is full: no later write there can succeed either.
+bool outOfSpace(const Result& result);
 
 // Many files made durable together, for a build of hundreds: each file goes to its temporary
 // name as it is added (every write checked at once, copies by copy_file_range, so a file system

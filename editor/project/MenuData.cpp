@@ -1,5 +1,6 @@
 #include "MenuData.h"
 
+#include "AtomicFile.h"
 #include "FileUtil.h"
 #include "TextCodec.h"
 
@@ -32,6 +33,14 @@ MenuSettings startValues() {
     s.shellCaption[0] = QStringLiteral("Codec install");
     s.shellCommand[0] = QStringLiteral("codec\\DivX505Bundle.exe");
     return s;
+}
+
+// A failed write's message, with its cause where the system told one.
+QString cannotWrite(const QString& what) {
+    const QString cause = AtomicFile::lastError();
+    return what + (cause.isEmpty()
+                       ? QStringLiteral("ディスクの空きと書き込みの許可を確かめてください。")
+                       : QStringLiteral("\r\n原因：") + cause);
 }
 
 QString dropLeadingBackslash(const QString& text) {
@@ -68,12 +77,11 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
         exactSources << m.source;
     }
     if (!Disc::writeMovieTable(folder, table)) {
-        return {false, QStringLiteral("動画の一覧（movie2.dat）を書き込めませんでした。"
-                                      "ディスクの空きと書き込みの許可を確かめてください。")};
+        return {false,
+                cannotWrite(QStringLiteral("動画の一覧（movie2.dat）を書き込めませんでした。"))};
     }
     if (!Disc::writeExactSources(projectPath, exactSources)) {
-        return {false, QStringLiteral("元のファイルの一覧を書き込めませんでした。"
-                                      "ディスクの空きと書き込みの許可を確かめてください。")};
+        return {false, cannotWrite(QStringLiteral("元のファイルの一覧を書き込めませんでした。"))};
     }
 
     const int count = static_cast<int>(movies.size());
@@ -94,9 +102,8 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
     // The profile writes report nothing; read the counts back to know they are on the disk.
     if (Disc::storedFileNum(folder) != count ||
         Disc::storedAutorunOpen(folder) != Disc::autorunProgram()) {
-        return {false,
-                QStringLiteral("設定ファイル（Movie.ini / autorun.inf）を書き込めませんでした。"
-                               "ディスクの空きと書き込みの許可を確かめてください。")};
+        return {false, cannotWrite(QStringLiteral(
+                           "設定ファイル（Movie.ini / autorun.inf）を書き込めませんでした。"))};
     }
     return {};
 }
