@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -253,9 +254,42 @@ bool complete(const QByteArray& format, const QByteArray& data) {
     return false; // no other format is read from a disc
 }
 
+// Sets the reader up for a place of at most `most` pixels, from the size the header gives;
+// false when the picture is too large to decode at all.
+bool fitPlace(QImageReader& reader, QSize most, Qt::AspectRatioMode mode) {
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return true; // no size before decoding: the reader's own allocation limit holds
+    QSize fitted = size;
+    if (size.width() > most.width() || size.height() > most.height()) {
+        fitted = mode == Qt::KeepAspectRatio ? size.scaled(most, Qt::KeepAspectRatio)
+                                             : QSize(std::min(size.width(), most.width()),
+                                                     std::min(size.height(), most.height()));
+        fitted = fitted.expandedTo(QSize(1, 1));
+    }
+    qint64 decoded = qint64(size.width()) * size.height();
+    if (fitted != size && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // The JPEG decoder makes a half, a quarter or an eighth of each side directly.
+        int fraction = 1;
+        while (fraction < 8 && size.width() / (2 * fraction) >= fitted.width() &&
+               size.height() / (2 * fraction) >= fitted.height())
+            fraction *= 2;
+        decoded /= qint64(fraction) * fraction;
+    }
+    if (decoded > DecodePixels)
+        return false;
+    if (fitted != size)
+        reader.setScaledSize(fitted);
+    return true;
+}
+
 } // namespace
 
 QImage fromData(const QByteArray& bytes) {
+    return fromData(bytes, QSize());
+}
+
+QImage fromData(const QByteArray& bytes, QSize most, Qt::AspectRatioMode mode) {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -265,6 +299,8 @@ QImage fromData(const QByteArray& bytes) {
     reader.setAutoTransform(true);
     const QByteArray format = reader.format().toLower();
     if (!complete(format, data))
+        return {};
+    if (most.isValid() && !fitPlace(reader, most, mode))
         return {};
     // The codes of a run-length BMP may skip pixels (a line ended early, a move), which the
     // reader leaves as it found them: they start as colour 0, as the format means, not as
@@ -281,9 +317,13 @@ QImage fromData(const QByteArray& bytes) {
 }
 
 QImage load(const QString& path) {
+    return load(path, QSize());
+}
+
+QImage load(const QString& path, QSize most, Qt::AspectRatioMode mode) {
     const std::optional<QByteArray> bytes =
         FileUtil::readRegularFile(path, FileUtil::PictureFileLimit);
-    return bytes ? fromData(*bytes) : QImage();
+    return bytes ? fromData(*bytes, most, mode) : QImage();
 }
 
 } // namespace Picture

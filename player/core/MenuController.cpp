@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MovieInfo.h"
 #include "Picture.h"
+#include "PicturePlaces.h"
 #include "PlaybackController.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
@@ -207,7 +208,7 @@ void MenuController::fillThumbnail(int k, int movie, bool tooltipWhenMissing) {
     const QString file = m_state.disc.dataFile(Disc::mainPicture(m_state.settings.defDir, movie));
     const bool exists = FileUtil::FileExists(file);
     if (exists)
-        slot.picture = Picture::load(file);
+        slot.picture = Picture::load(file, PicturePlace::Thumbnail);
     if (exists || tooltipWhenMissing)
         slot.toolTip = cellText(movie, 1);
 }
@@ -400,7 +401,8 @@ void MenuController::loadParts() {
             m_state.parts[k] = records[k];
             if (records[k].picture.isEmpty())
                 continue;
-            m_parts[k].picture = Picture::load(m_state.disc.dataFile(records[k].picture));
+            m_parts[k].picture =
+                Picture::load(m_state.disc.dataFile(records[k].picture), PicturePlace::Thumbnail);
             m_parts[k].toolTip = records[k].title;
             m_parts[k].enabled = true;
         }
