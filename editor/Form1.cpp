@@ -295,6 +295,9 @@ void Form1::DATAload() {
     if (p.hasMovieTable)
         m_combo1->addItems(sources);
     m_savedState = projectState();
+    // Movies past the table's 70 are not in the list; saving would lose them unsaid.
+    if (const QString left = MenuData::leftOut(p); !left.isEmpty())
+        Messages::show(this, left, QStringLiteral("注意"), MsgIcon::Exclamation);
 }
 
 bool Form1::SaveProject() {

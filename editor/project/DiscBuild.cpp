@@ -545,6 +545,8 @@ int DiscBuild::runCommand(const QStringList& args) {
         return MsgAnswer::No;
     });
     build.layOut();
+    if (const QString left = MenuData::leftOut(loaded); !left.isEmpty())
+        build.noteFailure(left);
     for (const QString& line : build.report().done)
         print(line, stdout);
     if (build.report().runtimeBytes > 0)

@@ -633,11 +633,13 @@ int runCommand(const QStringList& args) {
     });
     for (const QString& line : r.done)
         print(line, stdout);
-    for (const QString& line : r.failures)
+    // Movies past the table's 70 are not on the image.
+    const QString left = MenuData::leftOut(MenuData::load(FileUtil::withSlash(in.projectPath)));
+    for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print(QStringLiteral("失敗： ") + line, stderr);
     if (r.sectors > 0)
         print(QStringLiteral("written: %1 sectors").arg(r.sectors), stdout);
-    return r.ok() ? 0 : 1;
+    return r.ok() && left.isEmpty() ? 0 : 1;
 }
 
 } // namespace DiscImage

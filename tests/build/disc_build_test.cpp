@@ -7,6 +7,7 @@
 #include "MovieListModel.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "clsIniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -548,6 +549,13 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     EXPECT_TRUE(failed.err.contains(QStringLiteral("プレーヤー"))) << failed.err.toStdString();
 
     EXPECT_EQ(runBexel(s.appDir(), {}).exitCode, 2);
+
+    // A count past the table's 70 movies is said, not passed over.
+    clsIniFile().SetValue(2000, s.project() + QStringLiteral("data/Movie.ini"),
+                          QStringLiteral("Title"), QStringLiteral("FileNum"));
+    const CommandRun past = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(past.exitCode, 1);
+    EXPECT_TRUE(past.err.contains(QStringLiteral("1930"))) << past.err.toStdString();
 }
 
 } // namespace
