@@ -56,13 +56,16 @@ QByteArray DiscBuild::autorunScriptText() {
            Disc::playerProgram().toUtf8() + QByteArrayLiteral("\" \"$@\"\n");
 }
 
-void DiscBuild::writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& s) {
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, s.icon);
+AtomicFile::Result DiscBuild::writeAutorunFile(const DiscFolder& folder,
+                                               const Disc::MenuSettings& s) {
+    Disc::AutorunWrite autorun(folder);
+    autorun.open();
+    autorun.icon(s.icon);
     for (int k = 0; k < Disc::Rows; ++k) {
         if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
-            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
+            autorun.shellRow(k, s.shellCaption[k], s.shellCommand[k]);
     }
+    return autorun.save();
 }
 
 QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missing) {
@@ -234,13 +237,15 @@ void DiscBuild::settleNames(const Ask& ask) {
 // ---- Files --------------------------------------------------------------------------------
 
 void DiscBuild::writeAutorun() {
-    const DiscFolder folder(m_in.projectPath, QString());
-    writeAutorunFile(folder, m_in.settings);
-    if (Disc::storedAutorunOpen(folder) == Disc::autorunProgram())
+    // What the file on the disk holds is known from the write itself: a file left from an
+    // earlier build would read back the same even where nothing could be written.
+    const AtomicFile::Result autorun =
+        writeAutorunFile(DiscFolder(m_in.projectPath, QString()), m_in.settings);
+    if (autorun)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunFile()));
     else
         fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
-                 .arg(Disc::autorunFile(), AtomicFile::lastError()));
+                 .arg(Disc::autorunFile(), autorun.error));
 
     const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
     const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());

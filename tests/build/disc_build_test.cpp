@@ -1,6 +1,7 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "DiscFolders.h"
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "MovieChecks.h"
@@ -422,6 +423,22 @@ TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     EXPECT_TRUE(failures.contains(QStringLiteral("「orvo」はディスクの外を指す")));
 }
 
+TEST(DiscBuildLayout, AReadOnlyProjectNeverClaimsAutorunWritten) {
+    Folders s;
+    QList<MovieRecord> none;
+    ASSERT_TRUE(MenuData::SaveProject(s.project(), MenuData::startValues(), none).ok);
+    const TestSupport::ReadOnlyMount readOnly(s.project());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.why().toStdString();
+    DiscBuild build(s.input());
+    build.layOut();
+    const QString done = build.report().done.join(' ');
+    const QString failures = build.report().failures.join(' ');
+    EXPECT_FALSE(done.contains(QStringLiteral("autorun.inf"))) << done.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << failures.toStdString();
+}
+
 TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     Folders s;
     for (int i = 0; i < 5; ++i)
@@ -556,6 +573,22 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     const CommandRun past = runBexel(s.appDir(), {s.project()});
     EXPECT_EQ(past.exitCode, 1);
     EXPECT_TRUE(past.err.contains(QStringLiteral("1930"))) << past.err.toStdString();
+}
+
+TEST(DiscBuildCommand, AnAutorunLinkedOutOfTheProjectFailsAndNoOtherFileIsWritten) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("outside/autorun.inf")), "theirs");
+    ASSERT_TRUE(QFile::link(s.root.file(QStringLiteral("outside/autorun.inf")),
+                            s.project() + Disc::autorunFile()));
+    const CommandRun run = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("autorun.inf を書き込みました")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << run.err.toStdString();
+    EXPECT_EQ(readBytes(s.root.file(QStringLiteral("outside/autorun.inf"))), "theirs");
+    // The program's own settings file is no stand-in for a refused path.
+    EXPECT_FALSE(QFileInfo::exists(s.appDir() + QStringLiteral("bexel.ini")));
 }
 
 } // namespace

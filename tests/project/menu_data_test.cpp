@@ -1,3 +1,4 @@
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "PartFile.h"
@@ -84,6 +85,25 @@ TEST(MenuData, SaveWritesTheThreeFilesByteForByte) {
     ASSERT_TRUE(MenuData::SaveProject(p.path(), someSettings(), movies).ok);
     EXPECT_EQ(readBytes(p.file("data/movie2.dat")), before);
     EXPECT_EQ(readBytes(p.file("data/Movie.ini")), iniBefore);
+}
+
+TEST(MenuData, EachFileIsWrittenOnceAndTheCountNeverOutrunsTheTable) {
+    Project p;
+    ASSERT_TRUE(writeBytes(p.file("data/Movie.ini"), "[Title]\r\nTitle=Trip\r\nFileNum=1\r\n"));
+    TestSupport::PlacedFiles data(p.file("data"));
+    TestSupport::PlacedFiles root(p.path());
+    QList<MovieRecord> three{movie("a", 1, "a.avi", "/a.avi"), movie("b", 2, "b.avi", "/b.avi"),
+                             movie("c", 3, "c.avi", "/c.avi")};
+    ASSERT_TRUE(MenuData::SaveProject(p.path(), someSettings(), three).ok);
+    // The first save: one write of each file; the list grew, so the table comes first.
+    EXPECT_EQ(data.take(), (QStringList{"movie2.dat", "Movie.ini"}));
+    EXPECT_EQ(root.take(), (QStringList{Disc::exactSourcesFile(), "autorun.inf"}));
+
+    // A shrinking list: the count first, so a save stopped after it leaves a count of records
+    // the old table still holds.
+    QList<MovieRecord> one{three[0]};
+    ASSERT_TRUE(MenuData::SaveProject(p.path(), someSettings(), one).ok);
+    EXPECT_EQ(data.take(), (QStringList{"Movie.ini", "movie2.dat"}));
 }
 
 TEST(MenuData, ClearedRowsKeepTheirKeysAndCodecSaveKeepsTheBackslash) {
