@@ -14,7 +14,8 @@ std::unique_ptr<PreviewEngine> MediaPreviewEngine::create(QWidget* parent, const
     std::setlocale(LC_NUMERIC, "C");
     MediaPlayer::Options media;
     media.nullAudio = options.nullAudio;
-    media.autoStart = false; // the preview does not start by itself when given a file
+    media.onScreenControls = false; // the menu draws the control bar in its own window
+    media.autoStart = false;        // the preview does not start by itself when given a file
     auto player = std::make_unique<MediaPlayer>(media);
     if (!player->isValid())
         return nullptr;
