@@ -129,10 +129,14 @@ TEST(ProjectCatalog, NewRowCountComesFromFileNumAtTheNextStart) {
     clsIniFile ini;
     ini.SetValue(7, inst.path(QStringLiteral("Title/b/data/Movie.ini")), QStringLiteral("Title"),
                  QStringLiteral("FileNum"));
+    // A project saved with four movies shows four, whatever the catalogue wrote when it was made.
+    ini.SetValue(4, inst.path(QStringLiteral("Title/a/data/Movie.ini")), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
     EditorContext next;
     ProjectCatalog again(next);
     again.load(inst.tmp.path());
     EXPECT_EQ(again.row(2).count, QStringLiteral("7"));
+    EXPECT_EQ(again.row(1).count, QStringLiteral("4"));
 }
 
 TEST(ProjectCatalog, MissingTitleFolderIsOfferedAtOpenAndYesCreatesIt) {
