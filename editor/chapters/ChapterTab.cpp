@@ -259,6 +259,9 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     controls->addWidget(m_play);
     controls->addWidget(m_pause);
     m_positionCaption = new QLabel(QStringLiteral("0"), this);
+    // As wide as the longest position from the start: the window never grows while it plays.
+    m_positionCaption->setFixedWidth(
+        m_positionCaption->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
     m_positionCaption->setToolTip(QStringLiteral("クリックで選択中のパートの時間にします"));
     m_positionCaption->installEventFilter(this);
     m_position = makeField(this, QStringLiteral("再生位置（秒）"));

@@ -408,4 +408,18 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
         EXPECT_EQ(tab.timeField(k)->text(), times[k - 1]) << k;
 }
 
+// The position shown while a long movie plays never makes the window wider.
+TEST(ChapterTab, ThePositionNeverWidensTheWindow) {
+    TabFixture f(
+        {{QStringLiteral("A"), QStringLiteral("3"), {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    ChapterTab& tab = *f.tab;
+    auto* strip = qobject_cast<FrameStripPanel*>(tab.stripPage());
+    ASSERT_NE(strip, nullptr);
+    const int before = tab.minimumSizeHint().width();
+    tab.positionCaption()->setText(QStringLiteral("12345"));
+    strip->setPosition(12345.678912);
+    QApplication::processEvents();
+    EXPECT_EQ(tab.minimumSizeHint().width(), before);
+}
+
 } // namespace
