@@ -47,6 +47,7 @@ const QStringList kSuggestedTitles = {
     QStringLiteral("プロローグ"), QStringLiteral("オープニング"), QStringLiteral("本編"),
     QStringLiteral("次回予告"),   QStringLiteral("アイキャッチ"), QStringLiteral("エンディング"),
     QStringLiteral("エピローグ")};
+// The picture inside a part's box: half the 121 × 91 picture.
 constexpr QSize kBoxSize(61, 46);
 // The enlarged picture: 1960 twips wide, placed 360 twips from the top.
 constexpr QSize kPopupSize(131, 98);
@@ -331,9 +332,11 @@ QWidget* ChapterTab::buildPartsPage() {
 
     auto makeBox = [&](int target) {
         auto* box = new QLabel(page);
-        box->setFixedSize(kBoxSize);
-        box->setFrameShape(QFrame::Panel);
-        box->setFrameShadow(QFrame::Sunken);
+        // The frame goes around the picture, so neither cuts into the other.
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Plain);
+        box->setLineWidth(1);
+        box->setFixedSize(kBoxSize + QSize(2, 2) * box->frameWidth());
         box->setAlignment(Qt::AlignCenter);
         box->setToolTip(QStringLiteral("%1の画像").arg(targetName(target)));
         box->setAccessibleName(box->toolTip());
@@ -618,7 +621,7 @@ void ChapterTab::showPicture(int target) {
         return;
     }
     box->setPixmap(QPixmap::fromImage(
-        picture.scaled(kBoxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture.scaled(box->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     box->setProperty("picture", picture);
 }
 

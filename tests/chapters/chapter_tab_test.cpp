@@ -109,6 +109,15 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
     EXPECT_FALSE(tab.pictureBox(0)->pixmap().isNull());
     EXPECT_TRUE(tab.pictureBox(2)->pixmap().isNull());
+    // Every picture box shows its whole picture inside its whole frame.
+    for (int t = 0; t <= 5; ++t) {
+        QLabel* box = tab.pictureBox(t);
+        EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << t;
+        if (!box->pixmap().isNull()) {
+            EXPECT_LE(box->pixmap().width(), box->contentsRect().width()) << t;
+            EXPECT_LE(box->pixmap().height(), box->contentsRect().height()) << t;
+        }
+    }
 
     TestSupport::ScriptedMessages messages;
     QTest::mouseClick(tab.saveButton(), Qt::LeftButton);
