@@ -32,6 +32,14 @@
 
 namespace DiscImage {
 
+bool holdsName(const QString& name) {
+    if (name.size() > JolietNameLimit)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || QStringView(u"*/:;?\\").contains(c);
+    });
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -68,9 +76,20 @@ Node fileNode(const QFileInfo& info) {
     return node;
 }
 
+const QString kNotHeld =
+    QStringLiteral("「%1」は、ディスクイメージにこの名前のままでは入らないため、入れませんでした"
+                   "（Windows が読む名前は %2 文字まで、%3 は使えません）。");
+
+// Why an entry was left out of the image for its name.
+QString notHeld(const QString& path) {
+    return kNotHeld.arg(path, QString::number(JolietNameLimit), QStringLiteral("* / : ; ? \\"));
+}
+
 // The regular files and folders below `path` as entries of `folder`; links and special files
-// are left out, as the folder build leaves them out.
-void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut = {}) {
+// are left out, as the folder build leaves them out, and so are names the image cannot hold,
+// which are listed in `problems` by their path below the disc root, `at` ("/" separated).
+void addLocalTree(Node& folder, const QString& path, const QString& at, QStringList& problems,
+                  const QStringList& leaveOut = {}) {
     const QFileInfoList entries = QDir(path).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
@@ -78,11 +97,17 @@ void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut
             std::any_of(leaveOut.cbegin(), leaveOut.cend(),
                         [&](const QString& name) { return sameName(name, info.fileName()); }))
             continue;
+        const QString below =
+            at.isEmpty() ? info.fileName() : at + QLatin1Char('/') + info.fileName();
+        if ((info.isDir() || info.isFile()) && !holdsName(info.fileName())) {
+            problems.append(notHeld(FileUtil::toDataPath(below)));
+            continue;
+        }
         Node node;
         node.name = info.fileName();
         if (info.isDir()) {
             node.kind = Node::Folder;
-            addLocalTree(node, info.filePath());
+            addLocalTree(node, info.filePath(), below, problems);
         } else if (info.isFile()) {
             node = fileNode(info);
             node.name = info.fileName();
@@ -387,8 +412,11 @@ Plan plan(const DiscBuildInput& given) {
 
     // The project folder as it stands; the editor's own record of exact source paths stays
     // on this computer.
+    // A runtime an earlier folder build copied stays in the project folder; the image takes
+    // one only when it is asked for, and then the program's own.
     p.root.kind = Node::Folder;
-    addLocalTree(p.root, in.projectPath, {Disc::exactSourcesFile()});
+    addLocalTree(p.root, in.projectPath, QString(), p.problems,
+                 QStringList{Disc::exactSourcesFile()} + Disc::runtimeEntries());
     // The menu's own files (the movie table, the settings, the parts and pictures, the icon)
     // are never replaced by a movie.
     if (Node* data = p.root.child(Disc::dataFolder()); data && data->kind == Node::Folder)
@@ -412,7 +440,7 @@ Plan plan(const DiscBuildInput& given) {
         Node node;
         if (extra.folder) {
             node.kind = Node::Folder;
-            addLocalTree(node, extra.source);
+            addLocalTree(node, extra.source, extra.target, p.problems);
         } else {
             node = fileNode(QFileInfo(extra.source));
         }
@@ -439,6 +467,12 @@ Plan plan(const DiscBuildInput& given) {
             p.skipped.append(QStringLiteral("%1番のディスク上のパス「%2」は、ディスクの外を指すか、"
                                             "ディスクに使えない名前を含むため、入れませんでした。")
                                  .arg(number, movie.discPath));
+            continue;
+        }
+        const auto unheld = std::find_if_not(names.cbegin(), names.cend(), holdsName);
+        if (unheld != names.cend()) {
+            p.skipped.append(
+                QStringLiteral("%1番：%2").arg(number, notHeld(FileUtil::toDataPath(*inside))));
             continue;
         }
         const QFileInfo source(movie.source);

@@ -44,6 +44,12 @@ struct Node {
     const Node* child(const QString& spelling) const;
 };
 
+// Joliet, the names Windows reads, with its long-name extension: at most 103 UTF-16 characters,
+// none of * / : ; ? \ and no control character. A name beyond that would be changed on the
+// image (cut short, a character replaced), so it is left out and listed instead.
+inline constexpr int JolietNameLimit = 103;
+bool holdsName(const QString& name);
+
 // What goes on the disc, and the movies that could not.
 struct Plan {
     Node root;

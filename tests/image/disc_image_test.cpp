@@ -266,6 +266,88 @@ TEST(DiscImage, MoviesLeftOffAreListedAndTheRestIsWritten) {
     EXPECT_TRUE(m.text.contains(QStringLiteral("3番")));
 }
 
+// Windows reads the Joliet names: a name they cannot hold as it is would come out changed, so
+// it is left out and listed, and the page does not link it.
+TEST(DiscImage, NamesTheImageCannotHoldAsTheyAreAreListedAndLeftOut) {
+    Folders s;
+    const QString longest = QString(99, QLatin1Char('l')) + QStringLiteral(".avi");  // 103
+    const QString tooLong = QString(106, QLatin1Char('x')) + QStringLiteral(".avi"); // 110
+    writeBytes(s.project() + QStringLiteral("data/odd;name.txt"), "project file");
+    writeBytes(s.project() + QStringLiteral("extra/what?/inside.txt"), "in a folder");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("movie\\semi;colon.avi"), s.video(QStringLiteral("s.avi"))},
+        {QStringLiteral("movie\\") + tooLong, s.video(QStringLiteral("t.avi"))},
+        {QStringLiteral("movie\\") + longest, s.video(QStringLiteral("l.avi"))},
+        {QStringLiteral("fold;er\\plain.avi"), s.video(QStringLiteral("p.avi"))},
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    const QString skipped = plan.skipped.join(QLatin1Char('\n'));
+    ASSERT_EQ(plan.skipped.size(), 3) << skipped.toStdString();
+    for (const QString& said :
+         {QStringLiteral("1番"), QStringLiteral("semi;colon.avi"), QStringLiteral("2番"), tooLong,
+          QStringLiteral("4番"), QStringLiteral("fold;er"), QStringLiteral("103 文字")})
+        EXPECT_TRUE(skipped.contains(said)) << said.toStdString();
+    const QString problems = plan.problems.join(QLatin1Char('\n'));
+    EXPECT_EQ(plan.problems.size(), 2) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("data\\odd;name.txt"))) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("extra\\what?"))) << problems.toStdString();
+
+    // The page links only what the image holds, in its spelling there.
+    EXPECT_EQ(plan.spelled(QStringLiteral("movie/") + longest), QStringLiteral("movie/") + longest);
+    EXPECT_TRUE(plan.spelled(QStringLiteral("movie/semi;colon.avi")).isEmpty());
+    EXPECT_TRUE(plan.spelled(QStringLiteral("movie/") + tooLong).isEmpty());
+
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    EXPECT_EQ(r.failures, plan.skipped + plan.problems);
+    const QStringList joliet = jolietPaths(s.image());
+    EXPECT_TRUE(joliet.contains(QStringLiteral("/movie/") + longest))
+        << joliet.join(' ').toStdString();
+    for (const QString& path : joliet) {
+        EXPECT_FALSE(path.contains(QStringLiteral("semi")) ||
+                     path.contains(QStringLiteral("xxx")) || path.contains(QStringLiteral("odd")) ||
+                     path.contains(QStringLiteral("fold")) ||
+                     path.contains(QStringLiteral("inside")))
+            << path.toStdString();
+    }
+}
+
+// A runtime an earlier folder build copied into the project stays there, but the image
+// takes one only when the box is ticked, and then the program's.
+TEST(DiscImage, TheRuntimeGoesOnTheImageOnlyWhenTheBoxIsTicked) {
+    Folders s;
+    QFile old(s.project() + QStringLiteral("lib/libold.so"));
+    QDir().mkpath(s.project() + QStringLiteral("lib"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.resize(3 << 20));
+    old.close();
+    writeBytes(s.project() + QStringLiteral("qt.conf"), "[Paths]\n");
+    writeBytes(s.project() + QStringLiteral("plugins/platforms/libqxcb.so"), "old plugin");
+    writeBytes(s.menu(QStringLiteral("lib/libnew.so")), "new library");
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+
+    DiscBuildInput in = s.input();
+    const DiscImage::Plan without = DiscImage::plan(in);
+    in.runtime = true;
+    const DiscImage::Plan with = DiscImage::plan(in);
+    // The size shown under the meter is the image's: without the old library.
+    EXPECT_LT(DiscImage::predictSectors(without), (3 << 20) / DiscImage::SectorBytes);
+    ASSERT_TRUE(DiscImage::write(without, s.image()).ok());
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        EXPECT_FALSE(it.key().startsWith(QStringLiteral("/lib/")) ||
+                     it.key().startsWith(QStringLiteral("/plugins/")) ||
+                     it.key() == QStringLiteral("/qt.conf"))
+            << it.key().toStdString();
+    }
+    EXPECT_LT(QFileInfo(s.image()).size(), 3 << 20);
+
+    ASSERT_TRUE(DiscImage::write(with, s.image()).ok());
+    const QMap<QString, qint64> withFiles = rockRidgeFiles(s.image());
+    EXPECT_EQ(withFiles.value(QStringLiteral("/lib/libnew.so")), 11);
+    EXPECT_EQ(withFiles.value(QStringLiteral("/qt.conf")), 17);
+    EXPECT_FALSE(withFiles.contains(QStringLiteral("/lib/libold.so")));
+    EXPECT_FALSE(withFiles.contains(QStringLiteral("/plugins/platforms/libqxcb.so")));
+}
+
 TEST(DiscImage, ACancelledOrFailedWriteLeavesNothingUnderTheName) {
     Folders s;
     const DiscImage::Plan plan = DiscImage::plan(
@@ -431,7 +513,8 @@ TEST(DiscImage, VolumeIdsIsoAllows) {
     EXPECT_EQ(DiscImage::isoVolumeId(QString(40, QLatin1Char('a'))), QByteArray(32, 'A'));
 }
 
-// ---- From the command line and the window ---------------------------------------------------
+// ---- From the command line and the window
+// ---------------------------------------------------
 
 TEST(DiscImageCommand, WritesTheSavedProjectAndSaysWhatWasLeftOff) {
     Folders s;
