@@ -224,6 +224,9 @@ void SkinEditor::placeSprite(const QString& path) {
         return;
     }
     m_spriteRect = spriteBox(m_sprite.size());
+    // Shown at once when the splash is the item chosen in the list.
+    m_spriteVisible = m_selected >= 0 && m_selected < int(m_records.size()) &&
+                      m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
 }
 
 void SkinEditor::clearSprite() {
@@ -234,10 +237,11 @@ void SkinEditor::clearSprite() {
 
 void SkinEditor::selectItem(int listIndex) {
     m_selected = recordOf(listIndex);
-    const bool sprite =
-        m_selected >= 0 && m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
+    const bool sprite = m_selected >= 0 &&
+                        m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind) &&
+                        !m_sprite.isNull();
     if (sprite != m_spriteVisible) {
-        m_spriteVisible = sprite && !m_sprite.isNull();
+        m_spriteVisible = sprite;
         emit previewChanged();
     }
 }

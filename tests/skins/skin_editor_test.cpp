@@ -140,6 +140,10 @@ TEST(SkinEditor, RecallEmptiesTheWorkCopyAndShowsTheVariation) {
     EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
     EXPECT_FALSE(editor.spriteVisible());
     EXPECT_TRUE(editor.sprite().isNull());
+    // With the splash still chosen in the list, a variation that has it shows it at once.
+    editor.Recall(QStringLiteral("A"));
+    EXPECT_TRUE(editor.spriteVisible());
+    editor.Recall(QStringLiteral("B"));
 
     // A name whose folder is gone leaves the work copy as it is.
     editor.Recall(QStringLiteral("Gone"));
