@@ -101,7 +101,9 @@ while read -r name path; do
         continue
     fi
     kept=$previous/$name
-    if [ -f "$kept" ] && ! [ "$path" -nt "$kept" ]; then
+    # A copy carries its source's time: kept while that is the same (the source may now be
+    # another file, older or newer: the system's or the one built for the disc).
+    if [ -f "$kept" ] && ! [ "$path" -nt "$kept" ] && ! [ "$path" -ot "$kept" ]; then
         mv "$kept" "$lib/$name"
         continue
     fi
