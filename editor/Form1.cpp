@@ -308,10 +308,8 @@ bool Form1::SaveProject() {
     for (qsizetype i = 0; i < movies.size(); ++i)
         m_movies->model()->setText(static_cast<int>(i) + 1, MovieListModel::ColDisc,
                                    movies[i].discPath);
-    if (!result.ok) {
-        Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
+    if (!reportSaved(result))
         return false;
-    }
     m_savedState = projectState();
     emit projectSaved();
     Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
@@ -351,12 +349,18 @@ void Form1::connectNotify(const QMetaMethod& signal) {
     QMainWindow::connectNotify(signal);
 }
 
-void Form1::SaveCodecSettings() {
-    MenuData::SaveCodecSettings(projectPath(), menuSettings());
+bool Form1::SaveCodecSettings() {
+    return reportSaved(MenuData::SaveCodecSettings(projectPath(), menuSettings()));
 }
 
-void Form1::SaveSourceNames() {
-    MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles());
+bool Form1::SaveSourceNames() {
+    return reportSaved(MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles()));
+}
+
+bool Form1::reportSaved(const MenuData::SaveResult& result) {
+    if (!result.ok)
+        Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
+    return result.ok;
 }
 
 void Form1::onCommand(int item) {

@@ -56,13 +56,16 @@ QByteArray DiscBuild::autorunScriptText() {
            Disc::playerProgram().toUtf8() + QByteArrayLiteral("\" \"$@\"\n");
 }
 
-void DiscBuild::writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& s) {
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, s.icon);
+AtomicFile::Result DiscBuild::writeAutorunFile(const DiscFolder& folder,
+                                               const Disc::MenuSettings& s) {
+    Disc::AutorunWrite autorun(folder);
+    autorun.open();
+    autorun.icon(s.icon);
     for (int k = 0; k < Disc::Rows; ++k) {
         if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
-            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
+            autorun.shellRow(k, s.shellCaption[k], s.shellCommand[k]);
     }
+    return autorun.save();
 }
 
 QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missing) {
@@ -234,12 +237,15 @@ void DiscBuild::settleNames(const Ask& ask) {
 // ---- Files --------------------------------------------------------------------------------
 
 void DiscBuild::writeAutorun() {
-    const DiscFolder folder(m_in.projectPath, QString());
-    writeAutorunFile(folder, m_in.settings);
-    if (Disc::storedAutorunOpen(folder) == Disc::autorunProgram())
+    // What the file on the disk holds is known from the write itself: a file left from an
+    // earlier build would read back the same even where nothing could be written.
+    const AtomicFile::Result autorun =
+        writeAutorunFile(DiscFolder(m_in.projectPath, QString()), m_in.settings);
+    if (autorun)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunFile()));
     else
-        fail(QStringLiteral("%1 を書き込めませんでした。").arg(Disc::autorunFile()));
+        fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
+                 .arg(Disc::autorunFile(), autorun.error));
 
     const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
     const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());
@@ -329,6 +335,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
     qint64 done = 0;
     if (progress)
         progress(0, total);
+    // The copies become the disc's files together, after one flush: stopped before, the disc
+    // keeps every earlier file, never a new player beside an old runtime.
+    AtomicFile::Batch batch;
     for (const Copy& c : plan) {
         if (cancel && cancel->load()) {
             m_report.cancelled = true;
@@ -337,8 +346,14 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         // A target that is a link leading out of the disc (or none) is never written.
         const AtomicFile::Result copied =
             !c.target.isEmpty() && FileUtil::isInside(m_in.projectPath, c.target)
-                ? AtomicFile::copy(c.source, c.target)
+                ? batch.copy(c.source, c.target)
                 : AtomicFile::Result{false, QStringLiteral("ディスクの外")};
+        if (AtomicFile::outOfSpace(copied)) {
+            fail(QStringLiteral("ディスクに書き込めないため、プレーヤーとスキンのファイルを"
+                                "コピーしませんでした（%1）。前のファイルはそのままです。")
+                     .arg(copied.error));
+            return;
+        }
         if (!copied)
             fail(QStringLiteral("「%1」をコピーできませんでした（%2）。")
                      .arg(c.target.isEmpty() ? QFileInfo(c.source).fileName()
@@ -348,6 +363,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         if (progress)
             progress(done, total);
     }
+    if (const AtomicFile::Result flushed = batch.commit(); !flushed)
+        fail(QStringLiteral("コピーしたファイルをディスクに書き込めませんでした（%1）。")
+                 .arg(flushed.error));
 }
 
 QString DiscBuild::onDisc(const QString& relative) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DiscContract.h"
 #include "MessageBox.h"
 
@@ -98,8 +99,9 @@ public:
     // should be there and is not (the player, the runtime asked for) goes into `missing`.
     static QList<DiscExtra> extras(const DiscBuildInput& in, QStringList& missing);
     // autorun.inf as the build leaves it in `folder`: the "open" value, the icon and the
-    // context-menu rows of `settings`.
-    static void writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& settings);
+    // context-menu rows of `settings`, in one write.
+    static AtomicFile::Result writeAutorunFile(const DiscFolder& folder,
+                                               const Disc::MenuSettings& settings);
     // What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
     static QByteArray autorunScriptText();
 

@@ -31,10 +31,12 @@ struct Node {
     Kind kind = Folder;
     QString name;         // the spelling on the disc
     QString source;       // File: the file read
+    qint64 size = 0;      // File: its size and time of change as the layout saw them; a
+    qint64 modified = 0;  // file that differs when it is written fails the image
     QByteArray bytes;     // Bytes: the content
     bool program = false; // File or Bytes: executable on the disc
-    // Put there by the build (the player, its runtime, the skin, generated files): a movie's
-    // disc path may not replace it.
+    // Put there by the build (the player, its runtime, the skin, generated files) or one of the
+    // project's own files (the menu's data): a movie's disc path may not replace it.
     bool fromBuild = false;
     std::vector<Node> children; // Folder
 

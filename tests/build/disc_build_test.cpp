@@ -1,6 +1,7 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "DiscFolders.h"
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "MovieChecks.h"
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
@@ -353,6 +355,56 @@ TEST(DiscBuildLayout, AFailedCopyIsListed) {
     EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("コピーできません")));
 }
 
+// Every file below `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> filesBelow(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QStringLiteral("/.filler")))
+            files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// A build on a full disk says why, and leaves the disc folder as the last build made it.
+TEST(DiscBuildLayout, AFullDiskLeavesEveryEarlierFileWhole) {
+    Folders s;
+    TestSupport::SmallDisk disk(4 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main")), "splash");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'a' + i));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+    DiscBuildInput in =
+        s.input({{QStringLiteral("movie\\a.avi"), s.video(QStringLiteral("a.avi"))}});
+    in.projectPath = disk.file(QStringLiteral("Trip/"));
+    QDir().mkpath(disk.file(QStringLiteral("Trip/data")));
+    in.runtime = true;
+    DiscBuild first(in);
+    first.layOut();
+    ASSERT_TRUE(first.report().ok()) << first.report().failures.join(' ').toStdString();
+    const QMap<QString, QByteArray> before = filesBelow(in.projectPath);
+    ASSERT_EQ(before.value(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+
+    // A new player and runtime, and a disk with no room left.
+    writeBytes(s.menu(Disc::playerProgram()), "new player");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'n'));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\n");
+    in.settings.icon = QStringLiteral("menu.ico");
+    ASSERT_TRUE(disk.fill());
+    DiscBuild full(in);
+    full.layOut();
+    EXPECT_FALSE(full.report().ok());
+    const QString failures = full.report().failures.join('\n');
+    EXPECT_TRUE(failures.contains(QStringLiteral("ディスクの空きが足りません")))
+        << failures.toStdString();
+    EXPECT_TRUE(full.finalMessage().text.contains(QStringLiteral("ディスクの空きが足りません")));
+    EXPECT_EQ(filesBelow(in.projectPath), before);
+}
+
 TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     Folders s;
     writeBytes(s.root.file(QStringLiteral("outside/orvo")), "theirs");
@@ -370,10 +422,27 @@ TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     EXPECT_TRUE(failures.contains(QStringLiteral("「orvo」はディスクの外を指す")));
 }
 
+TEST(DiscBuildLayout, AReadOnlyProjectNeverClaimsAutorunWritten) {
+    Folders s;
+    QList<MovieRecord> none;
+    ASSERT_TRUE(MenuData::SaveProject(s.project(), MenuData::startValues(), none).ok);
+    const TestSupport::ReadOnlyMount readOnly(s.project());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.why().toStdString();
+    DiscBuild build(s.input());
+    build.layOut();
+    const QString done = build.report().done.join(' ');
+    const QString failures = build.report().failures.join(' ');
+    EXPECT_FALSE(done.contains(QStringLiteral("autorun.inf"))) << done.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << failures.toStdString();
+}
+
 TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     Folders s;
     for (int i = 0; i < 5; ++i)
         writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), "x");
+    writeBytes(s.project() + Disc::playerProgram(), "old player");
     DiscBuildInput in = s.input();
     in.runtime = true;
     DiscBuild build(in);
@@ -382,6 +451,9 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     EXPECT_TRUE(build.report().cancelled);
     EXPECT_FALSE(build.report().ok());
     EXPECT_EQ(build.finalMessage().caption, QStringLiteral("中止"));
+    // Stopped, the disc keeps its earlier player and gets none of the new files.
+    EXPECT_EQ(readBytes(s.project() + Disc::playerProgram()), "old player");
+    EXPECT_TRUE(filesBelow(s.project() + QStringLiteral("lib")).isEmpty());
 }
 
 // ---- The capacity check counts what the build adds ----------------------------------------
@@ -493,6 +565,22 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     EXPECT_TRUE(failed.err.contains(QStringLiteral("プレーヤー"))) << failed.err.toStdString();
 
     EXPECT_EQ(runBexel(s.appDir(), {}).exitCode, 2);
+}
+
+TEST(DiscBuildCommand, AnAutorunLinkedOutOfTheProjectFailsAndNoOtherFileIsWritten) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("outside/autorun.inf")), "theirs");
+    ASSERT_TRUE(QFile::link(s.root.file(QStringLiteral("outside/autorun.inf")),
+                            s.project() + Disc::autorunFile()));
+    const CommandRun run = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("autorun.inf を書き込みました")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << run.err.toStdString();
+    EXPECT_EQ(readBytes(s.root.file(QStringLiteral("outside/autorun.inf"))), "theirs");
+    // The program's own settings file is no stand-in for a refused path.
+    EXPECT_FALSE(QFileInfo::exists(s.appDir() + QStringLiteral("bexel.ini")));
 }
 
 } // namespace

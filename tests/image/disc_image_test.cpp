@@ -5,6 +5,7 @@
 #include "MenuData.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 using TestSupport::readBytes;
 using TestSupport::writeBytes;
@@ -370,6 +374,137 @@ TEST(DiscImage, ACancelledOrFailedWriteLeavesNothingUnderTheName) {
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_TRUE(
         DiscImage::finalMessage(failed, nowhere).text.contains(QStringLiteral("作成できません")));
+}
+
+// A source that is not what the layout saw when the image is written fails the image by its
+// name, and the earlier image stays: no zeros and no other file's bytes on the disc.
+struct ChangeCase {
+    const char* label;
+    bool whileRead; // at the first block of the image, else between the layout and the write
+    std::function<void(const QString& source)> change;
+};
+
+TEST(DiscImage, ASourceChangedDuringTheWriteFailsItByName) {
+    const ChangeCase cases[] = {
+        {"removed", false, [](const QString& f) { QFile::remove(f); }},
+        {"cut to 1 MiB", false, [](const QString& f) { QFile::resize(f, 1 << 20); }},
+        {"replaced by a larger file", false,
+         [](const QString& f) {
+             const QString other = f + QStringLiteral(".new");
+             QFile out(other);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.resize(40 << 20);
+             out.close();
+             ASSERT_TRUE(::rename(QFile::encodeName(other).constData(),
+                                  QFile::encodeName(f).constData()) == 0);
+         }},
+        {"rewritten at its size", false,
+         [](const QString& f) {
+             QFile out(f);
+             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+             out.seek(100);
+             out.write("changed");
+             out.close();
+             const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+             QFile touched(f);
+             ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+             touched.setFileTime(later, QFileDevice::FileModificationTime);
+         }},
+        {"cut short while it is read", true, [](const QString& f) { QFile::resize(f, 1 << 20); }},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Folders s;
+        const QString movie = s.video(QStringLiteral("旅行.mp4"), 32 << 20);
+        const DiscImage::Plan plan =
+            DiscImage::plan(s.input({{QStringLiteral("movie\\旅行.mp4"), movie}}));
+        ASSERT_TRUE(plan.skipped.isEmpty());
+        writeBytes(s.image(), "an earlier image");
+        if (!c.whileRead)
+            c.change(movie);
+        bool changed = false;
+        const DiscImage::Report r = DiscImage::write(plan, s.image(), [&](qint64 done, qint64) {
+            if (c.whileRead && done > 0 && !changed) {
+                changed = true;
+                c.change(movie);
+            }
+        });
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.sectors, 0);
+        EXPECT_TRUE(r.failures.join(QLatin1Char('\n')).contains(QDir::toNativeSeparators(movie)))
+            << r.failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(readBytes(s.image()), "an earlier image");
+        EXPECT_EQ(QDir(QFileInfo(s.image()).path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  1);
+        EXPECT_TRUE(DiscImage::finalMessage(r, s.image())
+                        .text.contains(QStringLiteral("作成できませんでした")));
+    }
+}
+
+// A movie whose source is a link: the disc holds the file, not a link to this computer.
+TEST(DiscImage, ALinkedSourceGoesOnAsTheFile) {
+    Folders s;
+    const QString movie = s.video(QStringLiteral("real.mp4"), 70000);
+    const QString link = s.root.file(QStringLiteral("videos/link.mp4"));
+    ASSERT_TRUE(QFile::link(movie, link));
+    const DiscImage::Plan plan = DiscImage::plan(s.input({{QStringLiteral("movie\\a.mp4"), link}}));
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    ASSERT_TRUE(r.ok()) << r.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rockRidgeFiles(s.image()).value(QStringLiteral("/movie/a.mp4")), 70000);
+}
+
+// A disc path naming one of the menu's files never replaces it; a data folder that is a link
+// is not left off unsaid.
+TEST(DiscImage, TheMenusFilesStayAndALinkedDataFolderIsSaid) {
+    Folders s;
+    writeBytes(s.project() + QStringLiteral("data/movie2.dat"), "table");
+    writeBytes(s.project() + QStringLiteral("data/Movie.ini"), "[Title]\r\n");
+    writeBytes(s.project() + QStringLiteral("data/data1.dat"), "parts");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("data\\movie2.dat"), s.video(QStringLiteral("a.mp4"), 4096)},
+        {QStringLiteral("DATA\\MOVIE.INI"), s.video(QStringLiteral("b.mp4"), 4096)},
+        {QStringLiteral("\\data\\data1.dat"), s.video(QStringLiteral("c.mp4"), 4096)},
+        {QStringLiteral("data\\clip.mp4"), s.video(QStringLiteral("d.mp4"), 4096)},
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    ASSERT_EQ(plan.skipped.size(), 3) << plan.skipped.join(QLatin1Char('\n')).toStdString();
+    for (const char* number : {"1番", "2番", "3番"})
+        EXPECT_TRUE(plan.skipped.join(QLatin1Char('\n')).contains(QString::fromUtf8(number)));
+    DiscImage::write(plan, s.image());
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    EXPECT_EQ(files.value(QStringLiteral("/data/movie2.dat")), 5);
+    EXPECT_EQ(files.value(QStringLiteral("/data/Movie.ini")), 9);
+    EXPECT_EQ(files.value(QStringLiteral("/data/data1.dat")), 5);
+    EXPECT_EQ(files.value(QStringLiteral("/data/clip.mp4")), 4096);
+
+    Folders linked;
+    writeBytes(linked.root.file(QStringLiteral("elsewhere/Movie.ini")), "[Title]\r\n");
+    QDir(linked.project() + QStringLiteral("data")).removeRecursively();
+    ASSERT_TRUE(QFile::link(linked.root.file(QStringLiteral("elsewhere")),
+                            linked.project() + QStringLiteral("data")));
+    const DiscImage::Plan without = DiscImage::plan(linked.input());
+    EXPECT_TRUE(without.problems.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("「data」フォルダはリンク")))
+        << without.problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The image on a full disk: the cause, and the earlier image as it was.
+TEST(DiscImage, AFullDiskNamesTheCauseAndKeepsTheEarlierImage) {
+    Folders s;
+    TestSupport::SmallDisk disk(8 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    const QString image = disk.file(QStringLiteral("disc.iso"));
+    writeBytes(image, "an earlier image");
+    const DiscImage::Plan plan = DiscImage::plan(
+        s.input({{QStringLiteral("m.mp4"), s.video(QStringLiteral("m.mp4"), 12 << 20)}}));
+    const DiscImage::Report r = DiscImage::write(plan, image);
+    EXPECT_FALSE(r.ok());
+    const QString message = DiscImage::finalMessage(r, image).text;
+    EXPECT_TRUE(message.contains(QStringLiteral("ディスクの空きが足りません")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Unknown error")));
+    EXPECT_EQ(readBytes(image), "an earlier image");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"disc.iso"});
 }
 
 TEST(DiscImage, VolumeIdsIsoAllows) {

@@ -1,6 +1,7 @@
 #include "AppStart.h"
 #include "CommandStrip.h"
 #include "EditorApp.h"
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "Form1.h"
 #include "MovieGridView.h"
@@ -212,6 +213,39 @@ TEST(MainWindow, ASaveThatCannotWriteKeepsTheProjectOpen) {
     EXPECT_TRUE(p.main()->isVisible());
     EXPECT_EQ(p.list()->text(1, MovieListModel::ColTitle), QStringLiteral("kept"));
     EXPECT_FALSE(FileUtil::PathExists(p.project() + QStringLiteral("autorun.inf")));
+}
+
+TEST(MainWindow, AReadOnlyProjectTellsEverySaveThatFails) {
+    OpenedProject p;
+    p.main()->Text12(1)->setText(QStringLiteral("Other"));
+    p.main()->Text13(1)->setText(QStringLiteral("x\\setup.exe"));
+    p.list()->setText(1, MovieListModel::ColSource, QStringLiteral("/v/旅.avi"));
+    auto readOnly = std::make_unique<TestSupport::ReadOnlyMount>(p.project());
+    if (!readOnly->ok())
+        GTEST_SKIP() << readOnly->why().toStdString();
+    const auto failureShown = [&p](const QString& file) {
+        const QList<MessageRequest> shown = p.messages.shown();
+        p.messages.clear();
+        return shown.size() == 1 && shown[0].caption == QStringLiteral("保存") &&
+               shown[0].icon == MsgIcon::Critical && shown[0].text.contains(file);
+    };
+    p.messages.clear();
+    EXPECT_FALSE(p.main()->SaveProject());
+    EXPECT_TRUE(failureShown(QStringLiteral("書き込めない")));
+    QTest::mouseClick(p.main()->Command17(), Qt::LeftButton);
+    EXPECT_TRUE(failureShown(QStringLiteral("Movie.ini")));
+    QTest::mouseClick(p.main()->Command2(), Qt::LeftButton);
+    EXPECT_TRUE(failureShown(QStringLiteral("File.ini")));
+    readOnly.reset();
+
+    // The project dialog writes the catalogue when it opens a project; the project still opens.
+    const TestSupport::ReadOnlyMount catalogue(p.tmp.file(QStringLiteral("edit.dat")));
+    ASSERT_TRUE(catalogue.ok()) << catalogue.why().toStdString();
+    p.main()->Picture3()->hover(5);
+    p.main()->Picture3()->activate();
+    p.open(1);
+    EXPECT_TRUE(failureShown(QStringLiteral("edit.dat")));
+    EXPECT_TRUE(p.main()->isEnabled());
 }
 
 TEST(MainWindow, CodecButtonAndSourceNamesButton) {
