@@ -4,12 +4,14 @@
 #include "DiscImage.h"
 #include "FileFaults.h"
 #include "FileUtil.h"
+#include "FolderView.h"
 #include "MenuData.h"
 #include "MovieChecks.h"
 #include "MovieListModel.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -564,6 +566,50 @@ TEST(DiscBuildJobTest, AFolderThatCannotBeShownIsSaid) {
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("」を表示できません")));
 }
 
+// ---- Showing the folder ----------------------------------------------------------------------
+
+// Receives the file URLs the desktop would open.
+class Opened : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The file manager is asked of xdg-mime on the search path: none there, one that knows no
+// program for folders, one that names a file manager.
+TEST(FolderViewTest, ShowsAFolderOnlyWhereAFileManagerOpensIt) {
+    TestSupport::TempFolder tmp;
+    const QByteArray path = qgetenv("PATH");
+    Opened opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString bin = tmp.file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    qputenv("PATH", QFile::encodeName(bin));
+    EXPECT_TRUE(FolderView::fileManager().isEmpty());
+    EXPECT_FALSE(FolderView::show(tmp.path()));
+
+    const auto xdgMime = [&](const QByteArray& answer) {
+        const QString script = bin + QStringLiteral("/xdg-mime");
+        writeBytes(script, "#!/bin/sh\n[ \"$*\" = 'query default inode/directory' ] && " + answer +
+                               "\nexit 0\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    xdgMime("true");
+    EXPECT_TRUE(FolderView::fileManager().isEmpty());
+    EXPECT_FALSE(FolderView::show(tmp.path()));
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    xdgMime("echo files.desktop");
+    EXPECT_EQ(FolderView::fileManager(), QStringLiteral("files.desktop"));
+    EXPECT_TRUE(FolderView::show(tmp.path()));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(QDir(opened.urls[0].toLocalFile()), QDir(tmp.path()));
+    qputenv("PATH", path);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 // ---- From the command line ------------------------------------------------------------------
 
 // Runs bexel --build-disc from a program folder holding a copy of the built editor.
@@ -639,3 +685,5 @@ TEST(DiscBuildCommand, AnAutorunLinkedOutOfTheProjectFailsAndNoOtherFileIsWritte
 }
 
 } // namespace
+
+#include "disc_build_test.moc"
