@@ -2,6 +2,7 @@
 #include "DesktopScreenSaver.h"
 #include "DiscContract.h"
 #include "Display.h"
+#include "MenuWindow.h"
 #include "Orvo.h"
 #include "QuitOnSignal.h"
 #include "StartFolder.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,29 @@ public:
         return false;
     }
 };
+
+// For the test of a disc in a bare system (ORVO_PLAY_ALL): once the preview player is up, prints
+// the size of every thumbnail's picture, then plays every movie of the menu in turn, as a user
+// would with the play list's 全選択 and a double click on the first thumbnail. The preview
+// module reports each movie that plays.
+void playAllMovies(MenuWindow* menu) {
+    auto* wait = new QTimer(menu);
+    wait->setInterval(100);
+    QObject::connect(wait, &QTimer::timeout, menu, [menu, wait] {
+        if (!menu->player())
+            return;
+        wait->stop();
+        MenuController& controller = menu->menu();
+        for (int k = 1; k <= std::min(controller.movieCount(), MenuController::PageSize); ++k) {
+            const QImage& picture = controller.thumbnail(k).picture;
+            std::printf("thumbnail %d %dx%d\n", k, picture.width(), picture.height());
+        }
+        std::fflush(stdout);
+        controller.selectAllClicked(true);
+        controller.thumbnailDoubleClicked(1);
+    });
+    wait->start();
+}
 
 // A disc built with the runtime carries a Japanese font beside the player: a bare system has
 // none, and every character would be an empty box. Without the folder nothing is loaded.
@@ -102,5 +127,7 @@ int main(int argc, char** argv) {
     orvo.start();
     if (qEnvironmentVariableIsSet("ORVO_QUIT_WHEN_SHOWN") && orvo.menu())
         orvo.menu()->installEventFilter(new QuitWhenPainted(&app));
+    if (qEnvironmentVariableIsSet("ORVO_PLAY_ALL") && orvo.menu())
+        playAllMovies(orvo.menu());
     return app.exec();
 }

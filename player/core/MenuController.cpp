@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MovieInfo.h"
 #include "Picture.h"
+#include "PicturePlaces.h"
 #include "PlaybackController.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
@@ -207,7 +208,7 @@ void MenuController::fillThumbnail(int k, int movie, bool tooltipWhenMissing) {
     const QString file = m_state.disc.dataFile(Disc::mainPicture(m_state.settings.defDir, movie));
     const bool exists = FileUtil::FileExists(file);
     if (exists)
-        slot.picture = Picture::load(file);
+        slot.picture = Picture::load(file, PicturePlace::Thumbnail);
     if (exists || tooltipWhenMissing)
         slot.toolTip = cellText(movie, 1);
 }
@@ -404,7 +405,8 @@ void MenuController::loadParts() {
             m_state.parts[k] = records[k];
             if (records[k].picture.isEmpty())
                 continue;
-            m_parts[k].picture = Picture::load(m_state.disc.dataFile(records[k].picture));
+            m_parts[k].picture =
+                Picture::load(m_state.disc.dataFile(records[k].picture), PicturePlace::Thumbnail);
             m_parts[k].toolTip = records[k].title;
             m_parts[k].enabled = true;
         }
@@ -420,12 +422,28 @@ void MenuController::takeSelectedPicture() {
     emitChanged(SelectedPicture);
 }
 
+QString MenuController::readInfoText(const QString& file) {
+    // Two bytes at most make a character: this is enough to tell that a text is longer than
+    // the panel shows, without reading megabytes a disc may offer.
+    return InfoText::read(file, 2 * qint64(InfoTextLimit) + 4);
+}
+
 void MenuController::refreshInfo() {
-    setInfoText(InfoText::read(m_state.disc.dataFile(Disc::infoTextFile(currentMovie()))));
+    setInfoText(readInfoText(m_state.disc.dataFile(Disc::infoTextFile(currentMovie()))));
 }
 
 void MenuController::setInfoText(const QString& text) {
-    m_infoText = text;
+    // Laying out a long text holds the window (a megabyte for a minute, NUL characters the
+    // longest), and no one reads that much in the panel: it shows the beginning and says so.
+    if (text.size() > InfoTextLimit) {
+        const qsizetype keep =
+            text.at(InfoTextLimit - 1).isHighSurrogate() ? InfoTextLimit - 1 : InfoTextLimit;
+        m_infoText = text.left(keep) + QStringLiteral("\n\n（長すぎるため、最初の %1 文字だけを"
+                                                      "表示しています。）")
+                                           .arg(InfoTextLimit);
+    } else {
+        m_infoText = text;
+    }
     emitChanged(Info);
 }
 
@@ -529,7 +547,7 @@ void MenuController::infoOptionClicked(int option) {
         // A missing text leaves the panel as it was.
         const QString file = m_state.disc.dataFile(Disc::infoTextFile(currentMovie()));
         if (FileUtil::FileExists(file))
-            setInfoText(InfoText::read(file));
+            setInfoText(readInfoText(file));
         break;
     }
     case TagsOption: {

@@ -26,6 +26,8 @@ public:
     static constexpr int VisibleRows = 13; // grid rows on screen below the header
     static constexpr int ToolbarButtons = 12;
     static constexpr int SelectAllLimit = 70; // the select-all box covers movies 1 to 70
+    // The information panel shows at most this many characters of a text, then says it cut it.
+    static constexpr int InfoTextLimit = 10000;
 
     // Toolbar buttons 1..12 and what they do.
     enum class ToolKey { Down, Up, None, N1, N2, N3, N4, N5, Time, Size, Codec };
@@ -210,6 +212,7 @@ private:
     void takeSelectedPicture();
     void refreshInfo();
     void setInfoText(const QString& text);
+    static QString readInfoText(const QString& file);
     bool previewFileExists() const;
     void fillDisplayModes();
     void fullScreen();

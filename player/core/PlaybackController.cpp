@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "FileUtil.h"
 #include "Picture.h"
+#include "PicturePlaces.h"
 #include "PlaybackVideo.h"
 #include "TimeText.h"
 
@@ -154,7 +155,8 @@ void PlaybackController::fillParts() {
         const PartRecord& part = m_state.parts[k];
         PartCell& cell = m_parts[k];
         if (!part.picture.isEmpty()) {
-            cell.picture = Picture::load(m_state.disc.dataFile(part.picture));
+            cell.picture =
+                Picture::load(m_state.disc.dataFile(part.picture), PicturePlace::Thumbnail);
             if (!part.title.isEmpty())
                 cell.label =
                     part.title + QStringLiteral("\r\n") + TimeText::durationText(part.time);

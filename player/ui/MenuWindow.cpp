@@ -8,6 +8,7 @@
 #include "MovieGrid.h"
 #include "Picture.h"
 #include "PictureBox.h"
+#include "PicturePlaces.h"
 #include "PreviewPort.h"
 #include "XRandrDisplay.h"
 
@@ -578,7 +579,7 @@ void MenuWindow::load(ScreenSaverProbe* screenSaver) {
     // A skin's film strip replaces the design-time one, in both strips.
     const QString film =
         m_state.disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::filmPicture());
-    const QImage skin = Picture::load(film);
+    const QImage skin = Picture::load(film, PicturePlace::FilmStrip);
     if (!skin.isNull())
         m_upperStrip->setPicture(skin);
     m_lowerStrip->setPicture(skin.isNull() ? m_lowerStrip->picture() : skin);
@@ -590,7 +591,7 @@ void MenuWindow::load(ScreenSaverProbe* screenSaver) {
         // The button says which codec it installs.
         m_install[j]->setAccessibleDescription(s.codecName[j]);
     }
-    const QImage icon = Picture::load(m_state.iconFile);
+    const QImage icon = Picture::load(m_state.iconFile, PicturePlace::Icon);
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     setWindowTitle(s.menuTitle);

@@ -562,6 +562,8 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
             m_seekStage = SeekStage::Seeking;
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_loaded)
+            emit playbackRestarted();
         // Playing again after the seek: from here on time-pos is where the picture is, which
         // for a playing movie is already past the target.
         if (m_seekStage == SeekStage::Seeking && m_loaded) {

@@ -14,6 +14,7 @@
 #include "TestDisc.h"
 #include "TestMedia.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -223,6 +224,37 @@ TEST(InfoPanel, TheInfoTabFollowsTheMovieAndANewStreamClearsWhatTheOptionsShowed
     EXPECT_EQ(m.menu->infoText(), QString());
 }
 
+// A large text shows its beginning and says that it was cut: laying out megabytes would hold
+// the window for minutes.
+TEST(InfoPanel, ALargeTextIsCutWithANote) {
+    const int limit = MenuController::InfoTextLimit;
+    const QString note = QStringLiteral("最初の %1 文字だけを表示しています").arg(limit);
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"just the limit", QByteArray(limit, 'a'), false},
+        {"one more", QByteArray(limit + 1, 'a'), true},
+        {"double-byte characters", QByteArray("\x88\x9f").repeated(limit + 5), true},
+        {"4 MiB of NUL bytes", QByteArray(4 << 20, '\0'), true},
+        {"4 MiB of lines", QByteArray("line of a text\r\n").repeated(4 << 16), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Menu m(2);
+        ASSERT_TRUE(m.disc.write(m.disc.dataFile(QStringLiteral("data1.txt")), c.bytes));
+        m.menu->setInfoMode(MenuController::InfoTab);
+        const QString shown = m.menu->infoText();
+        EXPECT_EQ(shown.contains(note), c.cut);
+        EXPECT_LE(shown.size(), limit + 40);
+        if (c.cut)
+            EXPECT_EQ(shown.indexOf(QStringLiteral("\n\n（長すぎる")), limit);
+        else
+            EXPECT_EQ(shown, QString::fromLatin1(c.bytes));
+    }
+}
+
 TEST(InfoPanel, TheSelectedPictureShowsTheAviFactsOfAnyFile) {
     Menu m;
     m.menu->selectedPictureClicked(); // no file: nothing
@@ -372,6 +404,18 @@ TEST(InfoPanelWindow, SettingsAndCodecTabs) {
     QTest::mouseClick(w.installButton(1), Qt::LeftButton); // an empty row
     QTest::mouseClick(w.installButton(0), Qt::LeftButton);
     EXPECT_EQ(d.desktop.programs, QStringList({d.disc.file(QStringLiteral("codec/setup.sh"))}));
+}
+
+TEST(InfoPanelWindow, AFourMebibyteTextShowsItsBeginning) {
+    Window d;
+    ASSERT_TRUE(d.disc.write(d.disc.dataFile(QStringLiteral("data1.txt")),
+                             QByteArray("\x8f\xee\x95\xf1\0").repeated(1 << 20))); // 情報
+    d.w().tabs()->setCurrentIndex(MenuWindow::InfoTab);
+    QApplication::processEvents();
+    const QString shown = d.w().infoLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("情報")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("表示しています。）")));
+    EXPECT_LE(shown.size(), MenuController::InfoTextLimit + 40);
 }
 
 TEST(InfoPanelWindow, OptionsWithARealAviClip) {
