@@ -364,9 +364,11 @@ TEST(DiscPage, TextsWebAddressCodecsAndMissingFilesAsInThePlayer) {
     ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
     setup.close();
     const DiscFolder folder(p.path(), QString());
-    Disc::writeUrl(folder, QStringLiteral("https://example.com/旅"));
-    Disc::writeCodecRow(folder, 0, QStringLiteral("Xvid"), QStringLiteral("codec\\setup.exe"));
-    Disc::writeCodecRow(folder, 2, QStringLiteral("DivX"), QStringLiteral("codec\\missing.exe"));
+    Disc::SettingsWrite settings(folder);
+    settings.url(QStringLiteral("https://example.com/旅"));
+    settings.codecRow(0, QStringLiteral("Xvid"), QStringLiteral("codec\\setup.exe"));
+    settings.codecRow(2, QStringLiteral("DivX"), QStringLiteral("codec\\missing.exe"));
+    ASSERT_TRUE(settings.save());
 
     const QString page = p.page();
     const QStringList entries = articles(page);
