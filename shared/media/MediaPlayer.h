@@ -189,7 +189,7 @@ private:
     long long m_startedId = 0; // entry of the last start-file notification
     bool m_loaded = false;     // mpv reported the file loaded
     double m_pendingSeek = -1; // seconds; applied when the file is loaded or the seek ends
-    double m_position = 0.0; // last time-pos mpv reported
+    double m_position = 0.0;   // last time-pos mpv reported
     bool m_paused = true;
     bool m_eof = false;
     bool m_stopped = true;
