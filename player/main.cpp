@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -23,6 +24,9 @@
 #include <exception>
 
 namespace {
+
+// Beside the runtime's fonts, made by scripts/make-runtime.sh.
+constexpr char RuntimeFontConfig[] = "fonts.conf";
 
 // For the start-up benchmark: once the menu has been painted, prints the time (the system's
 // monotonic clock, nanoseconds) and ends the program.
@@ -72,7 +76,22 @@ void loadRuntimeFonts() {
     const QDir fonts(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                      Disc::runtimeFonts());
     for (const QFileInfo& font : fonts.entryInfoList(QDir::Files))
-        QFontDatabase::addApplicationFont(font.filePath());
+        if (font.fileName() != QLatin1String(RuntimeFontConfig))
+            QFontDatabase::addApplicationFont(font.filePath());
+}
+
+// A bare system has no fontconfig configuration, and fontconfig then finds no font at all,
+// not even the runtime's: the runtime's own configuration (which also reads the system's where
+// there is one) is used unless the user names another. Before anything asks fontconfig.
+void useRuntimeFontConfig() {
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+        return;
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QFileInfo config(
+        QDir(QFileInfo(program.canonicalFilePath()).absolutePath())
+            .filePath(Disc::runtimeFonts() + QLatin1Char('/') + QLatin1String(RuntimeFontConfig)));
+    if (config.isFile())
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(config.absoluteFilePath()));
 }
 
 } // namespace
@@ -80,6 +99,7 @@ void loadRuntimeFonts() {
 int main(int argc, char** argv) {
     AppStart::ensureRuntimeDir();
     AppStart::preferEglOnX11();
+    useRuntimeFontConfig();
     QApplication app(argc, argv);
     // Asked to stop, the player ends as after closing its window; ending on an error or through
     // exit(), it still gives the display back the mode it had.
@@ -97,7 +117,7 @@ int main(int argc, char** argv) {
         // Started from the desktop's menu, not from a disc: ask which disc folder to play.
         const QString chosen = QFileDialog::getExistingDirectory(
             nullptr, QStringLiteral("再生するディスクのフォルダを選んでください"));
-        if (chosen.isEmpty())
+        if (chosen.isEmpty() || quitOnSignal.received())
             return 0;
         start = findStartFolder(QCoreApplication::applicationDirPath(), {chosen});
         if (!start.hasData)

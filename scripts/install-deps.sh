@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpv-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
     libgtest-dev libgmock-dev clang-format clang-tidy dpkg-dev desktop-file-utils
+    clang libclang-rt-14-dev
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
     xserver-xorg-core xserver-xorg-video-dummy mpv

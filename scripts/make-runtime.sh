@@ -11,7 +11,9 @@
 #   plugins/       the Qt plugins the player uses: the xcb platform, the JPEG, GIF and ICO
 #                  readers, the compose input context and the EGL GL integration only (with
 #                  the GLX one and no GL driver Qt aborts instead of falling back)
-#   fonts/         a Japanese font: a bare system has none
+#   fonts/         a Japanese font: a bare system has none; and fonts.conf (runtime-fonts.conf
+#                  beside this script), which the player points fontconfig at, since a bare
+#                  system has no configuration either
 #   translations/  Qt's Japanese texts for the standard buttons
 #   qt.conf        points Qt at plugins/ beside the player
 # The player is linked with RPATH $ORIGIN/lib. Libraries that carry a RUNPATH of their own
@@ -131,6 +133,7 @@ for f in "${fonts[@]}"; do
         echo "make-runtime: warning: $f is missing (fonts-vlgothic): the runtime has no Japanese font" >&2
     fi
 done
+cp "$(dirname "$0")/runtime-fonts.conf" "$menu/fonts/fonts.conf"
 
 rm -rf "$menu/translations"
 mkdir -p "$menu/translations"

@@ -9,6 +9,7 @@
 #   clip_mjpeg.avi      320x180, 2 s, 25 fps, MJPEG (full-range yuvj420p) + PCM
 #   日本語の動画.mp4    320x240, 2 s, 25 fps, H.264 + AAC
 #   clip_hd.mp4         1280x720, 2 s, 25 fps, H.264, colour space tagged bt709
+#   clip_hd_long.mp4    1280x720, 30 s, 25 fps, H.264 + AAC (seeks while a real picture plays)
 #   notes.txt           a text file (not media)
 #   text_as_movie.avi   a text file with a movie's name
 #   empty.mp4           an empty file
@@ -65,6 +66,8 @@ sound() { echo "sine=frequency=440:sample_rate=44100:duration=$1"; }
     -vf "scale=out_color_matrix=bt709:out_range=tv" -c:v libx264 -preset ultrafast \
     -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
     -color_range tv clip_hd.mp4 &
+"${ff[@]}" -f lavfi -i "$(video 1280x720 30)" -f lavfi -i "$(sound 30)" \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest clip_hd_long.mp4 &
 "${ff[@]}" -f lavfi -i "$(video 320x240 1)" -frames:v 1 still.jpg &
 "${ff[@]}" -f lavfi -i "$(video 320x240 1)" -frames:v 1 still.png &
 "${ff[@]}" -f lavfi -i "$(sound 2)" -c:a aac audio_only.m4a &

@@ -49,7 +49,8 @@ std::unique_ptr<PreviewEngine> MediaPreviewEngine::create(QWidget* parent, const
     const bool playAll = qEnvironmentVariableIsSet("ORVO_PLAY_ALL");
     MediaPlayer::Options media;
     media.nullAudio = options.nullAudio || playAll;
-    media.autoStart = false; // the preview does not start by itself when given a file
+    media.onScreenControls = false; // the menu draws the control bar in its own window
+    media.autoStart = false;        // the preview does not start by itself when given a file
     auto player = std::make_unique<MediaPlayer>(media);
     if (!player->isValid())
         return nullptr;

@@ -31,10 +31,11 @@ movies=(
     "formats/mpeg4_mp3.avi mpeg4 mp3float"
 )
 # Thumbnails whose picture is replaced by one of another format under the same name (the
-# player reads pictures by their content): number, picture, the size it must be read at.
+# player reads pictures by their content): number, picture, the size it must be read at (one
+# much larger than a thumbnail is read no larger than the player needs for it).
 pictures=(
-    "2 formats/still.bmp 320x240"
-    "3 formats/still.gif 320x240"
+    "2 formats/still.bmp 256x192"
+    "3 formats/still.gif 256x192"
     "4 formats/still.ico 64x48"
 )
 here=$(cd "$(dirname "$0")" && pwd)
