@@ -15,7 +15,6 @@
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -246,34 +245,7 @@ QString ChapterEditor::picturePath(int target) const {
 }
 
 double ChapterEditor::parseTime(const QString& text) {
-    // Like the classic leading-number reading: blanks skipped, then sign, digits, one point.
-    QByteArray number;
-    bool digits = false, point = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (number.isEmpty())
-                continue;
-            break;
-        }
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()) {
-            number += char(c.unicode());
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            number += char(c.unicode());
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            number += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    if (number.startsWith('+'))
-        number.remove(0, 1);
-    double value = 0.0;
-    std::from_chars(number.constData(), number.constData() + number.size(), value);
-    return std::isfinite(value) ? value : 0.0;
+    return TimeText::leadingNumber(text);
 }
 
 QString ChapterEditor::timeText(float seconds) {

@@ -703,9 +703,10 @@ void MovieListPanel::dropEvent(QDropEvent* event) {
     dropPaths(paths);
 }
 
-void MovieListPanel::dropPaths(const QStringList& paths) {
-    if (m_probing || paths.isEmpty())
+void MovieListPanel::dropPaths(const QStringList& dropped) {
+    if (m_probing || dropped.isEmpty())
         return;
+    const QStringList paths = MovieListModel::expandDrop(dropped);
     m_probing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_progress->setRange(0, int(paths.size()));

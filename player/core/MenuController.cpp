@@ -221,6 +221,9 @@ void MenuController::showPage(int page) {
     m_shownPage = page;
     m_lastThumbnail = 0;
     emitChanged(Thumbnails);
+    // The box showed a thumbnail of the page before.
+    if (m_hoverVisible && m_hoverTop == HoverTopThumbnails)
+        hideHover();
 }
 
 bool MenuController::previewIdle() const {
@@ -379,7 +382,8 @@ void MenuController::tplay() {
         const QString video = videoFile(c);
         if (!video.isEmpty()) {
             m_preview->load(video);
-            if (m_state.startPosition != 0)
+            // A position taken from another movie is not this one's.
+            if (m_state.startPosition != 0 && m_state.startMovie == c)
                 m_preview->setCurrentPosition(m_state.startPosition);
         } else {
             m_preview->close();
@@ -570,8 +574,10 @@ void MenuController::selectedPictureClicked() {
 
 // ---- The settings tab -----------------------------------------------------------------------
 
-QString MenuController::modeText(int width, int height, int bits) {
-    return QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+QString MenuController::modeText(int width, int height, int bits, int hertz) {
+    const QString text = QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+    // The same size at several rates is told apart by the rate.
+    return hertz > 0 ? text + QStringLiteral(" %1 Hz").arg(hertz) : text;
 }
 
 void MenuController::fillDisplayModes() {
@@ -581,7 +587,8 @@ void MenuController::fillDisplayModes() {
         // Made for the listing and released after it, which changes nothing.
         const DisplayModes::Display display(m_displayBackend ? m_displayBackend() : nullptr);
         for (qint16 i = 0; i < display.GetDisplayModeNumber(); ++i)
-            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i));
+            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i),
+                                    display.GetRefresh(i));
     }
     m_modeIndex = -1;
     m_resolutionAvailable = true;
@@ -666,6 +673,7 @@ void MenuController::fullScreen() {
             start = roundToWholeSeconds(m_preview->currentPosition());
     }
     m_state.startPosition = start;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::JustOpened;
     // The menu goes before the button is let go.
     m_actionDown[FullScreenAction] = false;
@@ -676,6 +684,7 @@ void MenuController::fullScreen() {
 void MenuController::toggleControls() {
     if (m_preview)
         m_preview->setShowControls(!m_preview->showControls());
+    emitChanged(Actions);
 }
 
 void MenuController::openWeb() {
@@ -756,5 +765,10 @@ void MenuController::playbackClosed(int movie, int startSeconds) {
     if (movie >= 1 && movie <= movieCount())
         setCurrent(movie);
     m_state.startPosition = startSeconds;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::NoPlaybackWindow;
+    // The preview still showing that movie goes to where full screen left it.
+    if (m_preview && !m_preview->fileName().isEmpty() &&
+        m_preview->fileName() == videoFile(currentMovie()))
+        m_preview->setCurrentPosition(startSeconds);
 }

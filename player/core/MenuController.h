@@ -54,7 +54,7 @@ public:
         SelectedPicture = 1u << 9,
         Rows = 1u << 10,     // grid rows and their texts
         Settings = 1u << 11, // the settings tab: its options and the display-mode list
-        Actions = 1u << 12,  // the action buttons' pressed look
+        Actions = 1u << 12,  // the action buttons' pressed look, the preview's controls
         Everything = 0xFFFFu,
     };
 
@@ -139,8 +139,8 @@ public:
     bool resolutionChosen() const { return m_resolutionChosen; }
     const QStringList& displayModes() const { return m_modeTexts; }
     int displayModeIndex() const { return m_modeIndex; }
-    // "800 x 600 16 bit"
-    static QString modeText(int width, int height, int bits);
+    // "800 x 600 16 bit", and " 60 Hz" after it when the rate is known.
+    static QString modeText(int width, int height, int bits, int hertz = 0);
     // The mode the playback window switches to: the chosen list entry while the resolution
     // option is ticked, else -1 (the screen as it is).
     int playbackDisplayMode() const;

@@ -1,5 +1,6 @@
 // The information panel and the settings and codec tabs: the AVI facts, the tags, the file's
 // size and date, the movie's text, the display-mode list and the codec installers.
+#include "Display.h"
 #include "FakeDisplay.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
@@ -167,6 +168,16 @@ TEST(InfoPanel, SizeAndDateOfTheFile) {
                                       date + QLatin1Char('\n'));
 }
 
+// The time on one line, in the system's short forms with the seconds.
+TEST(InfoPanel, TheFileTimeIsWrittenShort) {
+    const QDateTime moment(QDate(2004, 5, 6), QTime(2, 4, 44));
+    EXPECT_EQ(MovieInfo::systemDateTime(moment, QLocale(QLocale::Japanese, QLocale::Japan)),
+              QStringLiteral("2004/05/06 2:04:44"));
+    const QString english =
+        MovieInfo::systemDateTime(moment, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(english.contains(QStringLiteral("2:04:44"))) << english.toStdString();
+}
+
 TEST(InfoPanel, OptionsNeedAnExistingFileAndTheTextOptionKeepsTheTextWithoutAFile) {
     Menu m;
     m.preview.clipTags = SomeTags;
@@ -276,6 +287,28 @@ TEST(SettingsTab, TheModeListIsFilledOnceWhenTheTabIsFirstShown) {
     EXPECT_EQ(m.menu->displayModes(),
               QStringList({QStringLiteral("640 x 480 8 bit"), QStringLiteral("800 x 600 16 bit"),
                            QStringLiteral("1920 x 1080 32 bit")}));
+
+    // One entry per mode: the platform's repeats of a mode are left out, and modes of one size
+    // at several rates say their rate. The list index stays the mode's number.
+    auto at = [](int w, int h, double hz, quint64 id) {
+        DisplayMode mode = FakeDisplay::mode(w, h, 32, id);
+        mode.refresh = hz;
+        return mode;
+    };
+    display.modes = {at(1600, 1200, 60.0, 1),  at(1600, 1200, 59.95, 2), at(1600, 1200, 75.0, 3),
+                     at(1600, 1200, 60.02, 4), at(800, 600, 60.0, 5),    at(1600, 1200, 85.0, 6)};
+    Menu twice;
+    twice.menu->setDisplayBackend(fakeDisplayFactory(display));
+    twice.menu->setInfoMode(MenuController::SettingsTab);
+    EXPECT_EQ(twice.menu->displayModes(),
+              QStringList({QStringLiteral("1600 x 1200 32 bit 60 Hz"),
+                           QStringLiteral("1600 x 1200 32 bit 75 Hz"),
+                           QStringLiteral("800 x 600 32 bit 60 Hz"),
+                           QStringLiteral("1600 x 1200 32 bit 85 Hz")}));
+    const DisplayModes::Display modes(fakeDisplayFactory(display)());
+    ASSERT_EQ(modes.GetDisplayModeNumber(), 4);
+    EXPECT_EQ(modes.GetRefresh(1), 75);
+    EXPECT_EQ(modes.GetWidth(2), 800);
 
     // The playback window switches only while the option is ticked.
     m.menu->setDisplayModeIndex(1);
