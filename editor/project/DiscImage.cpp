@@ -475,13 +475,11 @@ Plan plan(const DiscBuildInput& given) {
                 QStringLiteral("%1番：%2").arg(number, notHeld(FileUtil::toDataPath(*inside))));
             continue;
         }
-        const QFileInfo source(movie.source);
-        if (movie.source.isEmpty() || !source.isFile()) {
-            p.skipped.append(
-                QStringLiteral("%1番の動画「%2」が見つからないため、入れませんでした。")
-                    .arg(number, QDir::toNativeSeparators(movie.source)));
+        if (const std::optional<QString> missing = DiscBuild::missingSource(i + 1, movie)) {
+            p.skipped.append(*missing);
             continue;
         }
+        const QFileInfo source(movie.source);
         const QString key = inside->toCaseFolded();
         if (const auto taken = placed.constFind(key); taken != placed.cend()) {
             // The same file twice in the list is fine; another file at the same path is not.
@@ -667,11 +665,13 @@ int runCommand(const QStringList& args) {
     });
     for (const QString& line : r.done)
         print(line, stdout);
-    for (const QString& line : r.failures)
+    // Movies past the table's 70 are not on the image.
+    const QString left = MenuData::leftOut(MenuData::load(FileUtil::withSlash(in.projectPath)));
+    for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print(QStringLiteral("失敗： ") + line, stderr);
     if (r.sectors > 0)
         print(QStringLiteral("written: %1 sectors").arg(r.sectors), stdout);
-    return r.ok() ? 0 : 1;
+    return r.ok() && left.isEmpty() ? 0 : 1;
 }
 
 } // namespace DiscImage

@@ -82,6 +82,7 @@ TEST(MenuPreview, GridClickLoadsWithoutPlayingAndPartsSeek) {
 TEST(MenuPreview, StartPositionAndThumbnailDoubleClickPlays) {
     PreviewDisc d;
     d.orvo->state().startPosition = 2;
+    d.orvo->state().startMovie = 1;
     d.clickRow(1);
     ASSERT_TRUE(d.waitOpen());
     EXPECT_TRUE(
