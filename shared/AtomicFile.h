@@ -60,7 +60,8 @@ public:
     Batch& operator=(const Batch&) = delete;
 
     Result copy(const QString& source, const QString& target);
-    Result write(const QString& target, const QByteArray& bytes);
+    // `mode`: the new file's permissions (-1: the target's own, or the default for a new file).
+    Result write(const QString& target, const QByteArray& bytes, int mode = -1);
     Result commit();
     qsizetype pending() const { return qsizetype(m_files.size()); }
 
