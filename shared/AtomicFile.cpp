@@ -516,9 +516,8 @@ Result Batch::commit() {
         }
     }
     m_files = std::move(left);
-    // The new names on the disk too.
-    for (const int fd : std::as_const(m_fileSystems))
-        ::syncfs(fd);
+    // The names follow with the file system's next commit: whenever that comes, each name
+    // holds its old file or its new one, whole.
     discard();
     return result;
 }
