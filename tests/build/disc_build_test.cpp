@@ -1,6 +1,7 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "DiscFolders.h"
+#include "DiscJobs.h"
 #include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
