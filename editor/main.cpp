@@ -1,5 +1,6 @@
 #include "AppStart.h"
 #include "Commands.h"
+#include "DesktopDialogs.h"
 #include "EditorApp.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexel"));
     AppStart::loadQtTranslations(app);
+    DesktopDialogs::install();
     std::setlocale(LC_NUMERIC, "C"); // the media engine needs the C numeric locale
     EditorApp editor(QCoreApplication::applicationDirPath());
     QObject::connect(&editor, &EditorApp::quitRequested, &app, &QApplication::quit,

@@ -6,17 +6,11 @@
 #include "IsoImage.h"
 #include "MenuData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHash>
-#include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
