@@ -18,6 +18,10 @@
 #   folder/             a folder holding one clip (a player would play it as a playlist)
 #   scenes.mp4          160x120, 200 s, 10 fps, H.264 with a keyframe every 7 s; three scenes
 #                       (testsrc2, testsrc from 70 s, negated testsrc2 from 140 s)
+#   cuts40.mp4          160x120, 40 s, 10 fps, H.264; cuts at 10, 20 and 30 s (testsrc2,
+#                       testsrc, negated testsrc2, colour bars)
+#   red.mp4 green.mp4 blue.mp4 white.mp4
+#                       160x120, 2 s, 25 fps, H.264, each one plain colour
 #
 # Runs only once per folder: a stamp file records that everything is there.
 set -euo pipefail
@@ -27,7 +31,7 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 out=$1
-stamp="$out/.made-v1"
+stamp="$out/.made-v2"
 if [ -f "$stamp" ]; then
     exit 0
 fi
@@ -67,6 +71,16 @@ sound() { echo "sine=frequency=440:sample_rate=44100:duration=$1"; }
     -f lavfi -i "testsrc2=size=160x120:rate=10:duration=60,negate" \
     -filter_complex "[0][1][2]concat=n=3:v=1:a=0" -c:v libx264 -preset ultrafast \
     -x264-params keyint=70:min-keyint=70:scenecut=0 -pix_fmt yuv420p scenes.mp4 &
+"${ff[@]}" -f lavfi -i "testsrc2=size=160x120:rate=10:duration=10" \
+    -f lavfi -i "testsrc=size=160x120:rate=10:duration=10" \
+    -f lavfi -i "testsrc2=size=160x120:rate=10:duration=10,negate" \
+    -f lavfi -i "smptebars=size=160x120:rate=10:duration=10" \
+    -filter_complex "[0][1][2][3]concat=n=4:v=1:a=0" -c:v libx264 -preset ultrafast \
+    -x264-params keyint=50:min-keyint=50:scenecut=0 -pix_fmt yuv420p cuts40.mp4 &
+for colour in red green blue white; do
+    "${ff[@]}" -f lavfi -i "color=c=$colour:size=160x120:rate=25:duration=2" -c:v libx264 \
+        -preset ultrafast -pix_fmt yuv420p "$colour.mp4" &
+done
 
 printf 'これは動画ではありません。\nThis is not a movie.\n' >notes.txt
 printf 'This text only has the name of a movie.\n' >text_as_movie.avi
@@ -80,4 +94,4 @@ if [ "$failed" -ne 0 ]; then
     echo "make-test-media: ffmpeg failed" >&2
     exit 1
 fi
-touch "$stamp"
+touch "${stamp##*/}"

@@ -1,5 +1,6 @@
 #include "TimeText.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace TimeText {
@@ -34,6 +35,22 @@ QString minutesText(double seconds) {
     const auto minutes = static_cast<qint64>(std::floor(t / 60));
     const auto secs = static_cast<qint64>(std::floor(t - static_cast<double>(minutes) * 60));
     return twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
+}
+
+QString secondsText(double seconds) {
+    if (!std::isfinite(seconds))
+        return QStringLiteral("0");
+    return QString::number(seconds, 'g', 15);
+}
+
+QString singleText(float seconds) {
+    if (!std::isfinite(seconds) || seconds == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(double(seconds), 'g', 7);
+    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 } // namespace TimeText

@@ -12,4 +12,11 @@ QString durationText(double seconds);
 // "mm:ss" with the minutes not split into hours (4500 → "75:00").
 QString minutesText(double seconds);
 
+// Seconds as a plain decimal, the movie list's running times: the shortest form of up to 15
+// significant digits (95.5, 3, 0.333333333333333); "0" for a time that is not a number.
+QString secondsText(double seconds);
+
+// Seconds stored as a 32-bit float, as the files' readers show them: 95.5, 120, 0.
+QString singleText(float seconds);
+
 } // namespace TimeText

@@ -148,8 +148,6 @@ public:
     // The reason for one refused file; an empty file is told apart from a damaged one.
     static QString refusalReason(const MediaInfo& file);
     // The grid's time texts (MovieRow's).
-    static QString durationText(double seconds) { return MovieRow::durationText(seconds); }
-    static QString singleText(float seconds) { return MovieRow::singleText(seconds); }
     // What a drop or a typed title says when CP932 cannot hold a text as it stands: empty when
     // it is kept as typed, else the line naming the text and what will be stored.
     static QString storedFormWarning(const QString& what, const QString& text);

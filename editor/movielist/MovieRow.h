@@ -43,10 +43,6 @@ struct MovieRow {
     static MovieRow fromRecord(const MovieRecord& record);
     MovieRecord record() const;
 
-    // Seconds as the grid shows a probed duration: shortest decimal, at most 15 digits.
-    static QString durationText(double seconds);
-    // Seconds of a stored single as the loader shows them: 95.5, 120, 0.
-    static QString singleText(float seconds);
     // "640ｘ480" (the full-width letter x); empty for an invalid size.
     static QString sizeText(QSize size);
     // "640ｘ480" or "640x480" back to a size; invalid when the text is no size.

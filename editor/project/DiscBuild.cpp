@@ -330,6 +330,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
     qint64 done = 0;
     if (progress)
         progress(0, total);
+    // The copies become the disc's files together, after one flush: stopped before, the disc
+    // keeps every earlier file, never a new player beside an old runtime.
+    AtomicFile::Batch batch;
     for (const Copy& c : plan) {
         if (cancel && cancel->load()) {
             m_report.cancelled = true;
@@ -338,8 +341,14 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         // A target that is a link leading out of the disc (or none) is never written.
         const AtomicFile::Result copied =
             !c.target.isEmpty() && FileUtil::isInside(m_in.projectPath, c.target)
-                ? AtomicFile::copy(c.source, c.target)
+                ? batch.copy(c.source, c.target)
                 : AtomicFile::Result{false, QStringLiteral("ディスクの外")};
+        if (AtomicFile::outOfSpace(copied)) {
+            fail(QStringLiteral("ディスクに書き込めないため、プレーヤーとスキンのファイルを"
+                                "コピーしませんでした（%1）。前のファイルはそのままです。")
+                     .arg(copied.error));
+            return;
+        }
         if (!copied)
             fail(QStringLiteral("「%1」をコピーできませんでした（%2）。")
                      .arg(c.target.isEmpty() ? QFileInfo(c.source).fileName()
@@ -349,6 +358,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         if (progress)
             progress(done, total);
     }
+    if (const AtomicFile::Result flushed = batch.commit(); !flushed)
+        fail(QStringLiteral("コピーしたファイルをディスクに書き込めませんでした（%1）。")
+                 .arg(flushed.error));
 }
 
 QString DiscBuild::onDisc(const QString& relative) {

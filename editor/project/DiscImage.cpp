@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DiscPage.h"
 #include "FileUtil.h"
+#include "ImageSource.h"
 #include "IsoImage.h"
 #include "MenuData.h"
 
@@ -21,6 +22,14 @@
 
 namespace DiscImage {
 
+bool holdsName(const QString& name) {
+    if (name.size() > JolietNameLimit)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || QStringView(u"*/:;?\\").contains(c);
+    });
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -29,9 +38,31 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A file of this computer as the layout sees it.
+Node fileNode(const QFileInfo& info) {
+    Node node;
+    node.kind = Node::File;
+    node.source = info.absoluteFilePath();
+    node.size = info.size();
+    node.modified = info.lastModified().toMSecsSinceEpoch();
+    node.program = info.permissions() & QFile::ExeOwner;
+    return node;
+}
+
+const QString kNotHeld =
+    QStringLiteral("「%1」は、ディスクイメージにこの名前のままでは入らないため、入れませんでした"
+                   "（Windows が読む名前は %2 文字まで、%3 は使えません）。");
+
+// Why an entry was left out of the image for its name.
+QString notHeld(const QString& path) {
+    return kNotHeld.arg(path, QString::number(JolietNameLimit), QStringLiteral("* / : ; ? \\"));
+}
+
 // The regular files and folders below `path` as entries of `folder`; links and special files
-// are left out, as the folder build leaves them out.
-void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut = {}) {
+// are left out, as the folder build leaves them out, and so are names the image cannot hold,
+// which are listed in `problems` by their path below the disc root, `at` ("/" separated).
+void addLocalTree(Node& folder, const QString& path, const QString& at, QStringList& problems,
+                  const QStringList& leaveOut = {}) {
     const QFileInfoList entries = QDir(path).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
@@ -39,15 +70,20 @@ void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut
             std::any_of(leaveOut.cbegin(), leaveOut.cend(),
                         [&](const QString& name) { return sameName(name, info.fileName()); }))
             continue;
+        const QString below =
+            at.isEmpty() ? info.fileName() : at + QLatin1Char('/') + info.fileName();
+        if ((info.isDir() || info.isFile()) && !holdsName(info.fileName())) {
+            problems.append(notHeld(FileUtil::toDataPath(below)));
+            continue;
+        }
         Node node;
         node.name = info.fileName();
         if (info.isDir()) {
             node.kind = Node::Folder;
-            addLocalTree(node, info.filePath());
+            addLocalTree(node, info.filePath(), below, problems);
         } else if (info.isFile()) {
-            node.kind = Node::File;
-            node.source = info.filePath();
-            node.program = info.permissions() & QFile::ExeOwner;
+            node = fileNode(info);
+            node.name = info.fileName();
         } else {
             continue;
         }
@@ -96,6 +132,16 @@ void markBuild(Node& node) {
     node.fromBuild = true;
     for (Node& child : node.children)
         markBuild(child);
+}
+
+// The files below `folder` stay as they are; a movie may still go into its folders.
+void keepFiles(Node& folder) {
+    for (Node& child : folder.children) {
+        if (child.kind == Node::Folder)
+            keepFiles(child);
+        else
+            child.fromBuild = true;
+    }
 }
 
 // autorun.inf as the build leaves it: the project's own file with the build's keys written.
@@ -204,8 +250,27 @@ Plan plan(const DiscBuildInput& given) {
 
     // The project folder as it stands; the editor's own record of exact source paths stays
     // on this computer.
+    // A runtime an earlier folder build copied stays in the project folder; the image takes
+    // one only when it is asked for, and then the program's own.
     p.root.kind = Node::Folder;
-    addLocalTree(p.root, in.projectPath, {Disc::exactSourcesFile()});
+    addLocalTree(p.root, in.projectPath, QString(), p.problems,
+                 QStringList{Disc::exactSourcesFile()} + Disc::runtimeEntries());
+    // The menu's own files (the movie table, the settings, the parts and pictures, the icon)
+    // are never replaced by a movie.
+    if (Node* data = p.root.child(Disc::dataFolder()); data && data->kind == Node::Folder)
+        keepFiles(*data);
+    if (Node* icon = in.settings.icon.isEmpty() ? nullptr : p.root.child(in.settings.icon))
+        icon->fromBuild = icon->kind == Node::File;
+    // Links are left out, as the folder build leaves them out; without its data folder the disc
+    // has no menu, which must not pass unsaid.
+    const QFileInfoList top = QDir(in.projectPath).entryInfoList(QDir::AllEntries | QDir::System);
+    if (std::any_of(top.cbegin(), top.cend(), [](const QFileInfo& entry) {
+            return entry.isSymLink() && sameName(entry.fileName(), Disc::dataFolder());
+        }))
+        p.problems.append(
+            QStringLiteral("「%1」フォルダはリンクのため、イメージに入れませんでした。"
+                           "このディスクではメニューが表示されません。")
+                .arg(Disc::dataFolder()));
 
     // What the build adds from the program and work folders.
     QStringList missing;
@@ -213,11 +278,9 @@ Plan plan(const DiscBuildInput& given) {
         Node node;
         if (extra.folder) {
             node.kind = Node::Folder;
-            addLocalTree(node, extra.source);
+            addLocalTree(node, extra.source, extra.target, p.problems);
         } else {
-            node.kind = Node::File;
-            node.source = extra.source;
-            node.program = QFileInfo(extra.source).permissions() & QFile::ExeOwner;
+            node = fileNode(QFileInfo(extra.source));
         }
         markBuild(node);
         put(p.root, extra.target, std::move(node), true);
@@ -244,6 +307,12 @@ Plan plan(const DiscBuildInput& given) {
                                  .arg(number, movie.discPath));
             continue;
         }
+        const auto unheld = std::find_if_not(names.cbegin(), names.cend(), holdsName);
+        if (unheld != names.cend()) {
+            p.skipped.append(
+                QStringLiteral("%1番：%2").arg(number, notHeld(FileUtil::toDataPath(*inside))));
+            continue;
+        }
         const QFileInfo source(movie.source);
         if (movie.source.isEmpty() || !source.isFile()) {
             p.skipped.append(
@@ -260,12 +329,12 @@ Plan plan(const DiscBuildInput& given) {
                                      .arg(number, movie.discPath));
             continue;
         }
-        Node node;
-        node.kind = Node::File;
-        node.source = source.absoluteFilePath();
+        // A link is followed: the disc holds the file it leads to.
+        Node node = fileNode(QFileInfo(source.canonicalFilePath()));
         if (!put(p.root, *inside, std::move(node), false)) {
             p.skipped.append(QStringLiteral("%1番のディスク上のパス「%2」には、ディスクのフォルダ"
-                                            "やプレーヤーのファイルがあるため、入れませんでした。")
+                                            "か、メニューやプレーヤーのファイルがあるため、入れ"
+                                            "ませんでした。")
                                  .arg(number, movie.discPath));
             continue;
         }
@@ -282,8 +351,9 @@ Plan plan(const DiscBuildInput& given) {
 
 qint64 predictSectors(const Plan& plan, QString* error) {
     QString why;
+    ImageSource::Watch watch;
     const std::unique_ptr<IsoImageSource> source =
-        IsoImageSource::make(plan.root, plan.volumeId, true, why);
+        IsoImageSource::make(plan.root, plan.volumeId, true, &watch, why);
     if (!source) {
         if (error)
             *error = why;
@@ -299,8 +369,9 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
     Report report;
     report.failures = plan.skipped + plan.problems;
     QString why;
+    ImageSource::Watch watch; // outlives the source, whose streams report to it
     const std::unique_ptr<IsoImageSource> source =
-        IsoImageSource::make(plan.root, plan.volumeId, false, why);
+        IsoImageSource::make(plan.root, plan.volumeId, false, &watch, why);
     if (!source) {
         report.failures.append(QStringLiteral("イメージを作れませんでした（%1）。").arg(why));
         return report;
@@ -317,8 +388,15 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
                 report.cancelled = true;
                 return -1;
             }
-            if (done >= total)
-                return 0;
+            // A source file that went, changed or could not be read: no image.
+            if (watch.failed())
+                return -1;
+            if (done >= total) {
+                // The writer closes the last file after its last bytes; then it is told.
+                if (!watch.settle(10000))
+                    watch.fail(QStringLiteral("イメージの書き込みが終わりませんでした。"));
+                return watch.failed() ? -1 : 0;
+            }
             const int want = int(std::min<qint64>(size, total - done));
             const int got = source->read(buffer, want);
             if (got <= 0) {
@@ -340,6 +418,11 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
         });
     if (report.cancelled) {
         source->cancel();
+        return report;
+    }
+    if (watch.failed()) {
+        source->cancel();
+        report.failures += watch.failures();
         return report;
     }
     if (readFailed) {

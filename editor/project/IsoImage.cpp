@@ -1,6 +1,7 @@
 #include "IsoImage.h"
 
 #include "DiscImage.h"
+#include "ImageSource.h"
 
 #include <QFile>
 
@@ -52,7 +53,8 @@ struct SourceDeleter {
 using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
 using SourcePtr = std::unique_ptr<BurnSource, SourceDeleter>;
 
-int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
+int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watch* watch,
+            QString& error) {
     const QByteArray name = node.name.toUtf8();
     int r = 0;
     IsoNode* added = nullptr;
@@ -64,16 +66,26 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
             break;
         iso_node_set_permissions(reinterpret_cast<IsoNode*>(dir), 0555);
         for (const Node& child : node.children) {
-            r = addNode(image, dir, child, error);
+            r = addNode(image, dir, child, watch, error);
             if (r < 0)
                 return r;
         }
         return 1;
     }
-    case Node::File:
-        r = iso_tree_add_new_node(image, parent, name.constData(),
-                                  QFile::encodeName(node.source).constData(), &added);
+    case Node::File: {
+        // Read through a stream of our own, which fails the image when the file is not what
+        // the layout saw.
+        IsoStream* stream = nullptr;
+        r = ImageSource::newStream(node.source, node.size, node.modified, watch, &stream);
+        if (r < 0)
+            break;
+        IsoFile* file = nullptr;
+        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
+        if (r < 0)
+            iso_stream_unref(stream);
+        added = reinterpret_cast<IsoNode*>(file);
         break;
+    }
     case Node::Bytes: {
         // The stream owns the copy and frees it with free().
         auto* copy = static_cast<unsigned char*>(std::malloc(size_t(node.bytes.size()) + 1));
@@ -101,14 +113,18 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
     }
     if (added) {
         iso_node_set_permissions(added, node.program ? 0555 : 0444);
-        if (node.kind == Node::Bytes)
-            iso_node_set_mtime(added, std::time(nullptr));
+        const time_t when =
+            node.kind == Node::File ? time_t(node.modified / 1000) : std::time(nullptr);
+        iso_node_set_mtime(added, when);
+        iso_node_set_atime(added, when);
+        iso_node_set_ctime(added, when);
     }
     return 1;
 }
 
 // The image and its burn source: the same for the size and for the write.
-SourcePtr makeSource(const Node& root, const QString& volumeId, bool sizeOnly, QString& error) {
+SourcePtr makeSource(const Node& root, const QString& volumeId, bool sizeOnly,
+                     ImageSource::Watch* watch, QString& error) {
     if (!initIsofs()) {
         error = QStringLiteral("ISO 9660 のライブラリを初期化できませんでした。");
         return nullptr;
@@ -122,10 +138,9 @@ SourcePtr makeSource(const Node& root, const QString& volumeId, bool sizeOnly, Q
     }
     ImagePtr image(raw);
     iso_image_set_ignore_aclea(image.get(), 3); // no ACLs or extended attributes
-    iso_tree_set_follow_symlinks(image.get(), 0);
     iso_image_set_application_id(image.get(), "BEXEL");
     for (const Node& child : root.children) {
-        r = addNode(image.get(), iso_image_get_root(image.get()), child, error);
+        r = addNode(image.get(), iso_image_get_root(image.get()), child, watch, error);
         if (r < 0)
             return nullptr;
     }
@@ -158,8 +173,9 @@ SourcePtr makeSource(const Node& root, const QString& volumeId, bool sizeOnly, Q
 } // namespace
 
 std::unique_ptr<IsoImageSource> IsoImageSource::make(const Node& root, const QString& volumeId,
-                                                     bool sizeOnly, QString& error) {
-    SourcePtr source = makeSource(root, volumeId, sizeOnly, error);
+                                                     bool sizeOnly, ImageSource::Watch* watch,
+                                                     QString& error) {
+    SourcePtr source = makeSource(root, volumeId, sizeOnly, watch, error);
     if (!source)
         return nullptr;
     return std::unique_ptr<IsoImageSource>(new IsoImageSource(source.release()));

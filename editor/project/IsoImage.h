@@ -7,6 +7,9 @@
 namespace DiscImage {
 struct Node;
 }
+namespace ImageSource {
+class Watch;
+}
 namespace burn {
 struct burn_source; // what libisofs hands out, as libburn declares it
 }
@@ -17,9 +20,11 @@ struct burn_source; // what libisofs hands out, as libburn declares it
 class IsoImageSource {
 public:
     // Lays the image of `root`'s entries out; null, with `error` saying why, when it cannot.
-    // `sizeOnly`: only its size is asked for, and it is cancelled after that.
-    static std::unique_ptr<IsoImageSource>
-    make(const DiscImage::Node& root, const QString& volumeId, bool sizeOnly, QString& error);
+    // `sizeOnly`: only its size is asked for, and it is cancelled after that. The files of this
+    // computer are read through streams that report to `watch`, which must outlive the source.
+    static std::unique_ptr<IsoImageSource> make(const DiscImage::Node& root,
+                                                const QString& volumeId, bool sizeOnly,
+                                                ImageSource::Watch* watch, QString& error);
     ~IsoImageSource();
     IsoImageSource(const IsoImageSource&) = delete;
     IsoImageSource& operator=(const IsoImageSource&) = delete;

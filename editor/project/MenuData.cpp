@@ -24,10 +24,13 @@ void setCodecRows(Disc::SettingsWrite& ini, const MenuSettings& s, bool dropSlas
     }
 }
 
-QString cannotWrite(const QString& what, const AtomicFile::Result& result) {
+QString cannotWrite(const QString& what, const QString& cause) {
     return QStringLiteral("%1を書き込めませんでした（%2）。\r\n"
                           "ディスクの空きと書き込みの許可を確かめてください。")
-        .arg(what, result.error);
+        .arg(what, cause);
+}
+QString cannotWrite(const QString& what, const AtomicFile::Result& result) {
+    return cannotWrite(what, result.error);
 }
 
 } // namespace
@@ -77,14 +80,12 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
     const int count = static_cast<int>(movies.size());
     const int countBefore = Disc::storedFileNum(folder, 0);
     const auto writeTable = [&]() -> SaveResult {
-        if (!Disc::writeMovieTable(folder, table)) {
-            return {false, QStringLiteral("動画の一覧（movie2.dat）を書き込めませんでした。"
-                                          "ディスクの空きと書き込みの許可を確かめてください。")};
-        }
-        if (!Disc::writeExactSources(projectPath, exactSources)) {
-            return {false, QStringLiteral("元のファイルの一覧を書き込めませんでした。"
-                                          "ディスクの空きと書き込みの許可を確かめてください。")};
-        }
+        if (!Disc::writeMovieTable(folder, table))
+            return {false, cannotWrite(QStringLiteral("動画の一覧（movie2.dat）"),
+                                       AtomicFile::lastError())};
+        if (!Disc::writeExactSources(projectPath, exactSources))
+            return {false,
+                    cannotWrite(QStringLiteral("元のファイルの一覧"), AtomicFile::lastError())};
         return {};
     };
     const auto writeSettings = [&]() -> SaveResult {

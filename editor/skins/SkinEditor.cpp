@@ -32,25 +32,6 @@ QFileInfoList filesOf(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
 }
 
-// The file system's answer: the folder, or the nearest one above it that exists (which
-// creating it would write into), is a folder this user may write.
-bool fileSystemWritable(const QString& folder) {
-    QString path = QDir::cleanPath(folder);
-    while (!QFileInfo::exists(path)) {
-        const QString parent = QFileInfo(path).path();
-        if (parent == path)
-            return false;
-        path = parent;
-    }
-    const QFileInfo info(path);
-    return info.isDir() && info.isWritable();
-}
-
-SkinEditor::WritableCheck& writableSlot() {
-    static SkinEditor::WritableCheck check;
-    return check;
-}
-
 // Copies every file of `from` into `to`; what failed is added to `errors`.
 void copyFiles(const QString& from, const QString& to, QStringList& errors) {
     for (const QFileInfo& f : filesOf(from)) {
@@ -67,15 +48,6 @@ SkinEditor::SkinEditor(const EditorContext& context, QObject* parent)
     : QObject(parent), m_ctx(context),
       m_preview(PreviewWidth, PreviewHeight, QImage::Format_RGB32) {
     m_preview.fill(kEmptyPreview);
-}
-
-void SkinEditor::setWritableCheck(WritableCheck check) {
-    writableSlot() = std::move(check);
-}
-
-bool SkinEditor::canWrite(const QString& folder) {
-    const WritableCheck& check = writableSlot();
-    return check ? check(folder) : fileSystemWritable(folder);
 }
 
 QStringList SkinEditor::skinSets() const {
@@ -118,7 +90,7 @@ void SkinEditor::warn(const QString& text) const {
 }
 
 QString SkinEditor::userSetFolder(const QString& skinSet) const {
-    if (m_ctx.DataDir.isEmpty() || canWrite(m_skinDir))
+    if (m_ctx.DataDir.isEmpty())
         return {};
     const QString folder =
         FileUtil::findNoCase(m_ctx.DataDir, Disc::skinFolder() + QLatin1Char('/') + skinSet);

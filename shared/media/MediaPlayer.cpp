@@ -537,6 +537,8 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_loaded)
+            emit playbackRestarted();
         if (m_pendingSeek >= 0 && m_loaded) {
             // A later seek may still be on its way: only the one that reached its target ends
             // the wait. A target at the very end lands on the last frame instead.

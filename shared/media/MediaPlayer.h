@@ -150,6 +150,8 @@ signals:
     void openStateChanged(int newState);
     void endOfStream();
     void newStream();
+    // The picture starts again after the file was loaded or a seek: its first frame is ready.
+    void playbackRestarted();
     void displaySizeChanged(int size);
     void positionChanged(double seconds);
     void pointerMoved(const QPoint& pos); // widget pixels

@@ -116,8 +116,16 @@ void VideoWidget::setPlayer(MediaPlayer* player) {
     releaseRenderContext();
     if (m_player)
         m_player->detachVideoWidget(this);
+    disconnect(m_openConnection);
+    disconnect(m_restartConnection);
     m_player = player;
     m_frame = QImage();
+    if (m_player) {
+        m_openConnection = connect(m_player, &MediaPlayer::openStateChanged, this,
+                                   &VideoWidget::onOpenStateChanged);
+        m_restartConnection = connect(m_player, &MediaPlayer::playbackRestarted, this,
+                                      &VideoWidget::onPlaybackRestarted);
+    }
     if (m_renderer == Renderer::Software || (m_glView && m_glView->context()))
         createRenderContext();
     update();
@@ -192,6 +200,29 @@ void VideoWidget::onRenderUpdate() {
     ++m_framesDrawn;
     update();
     emit frameDrawn();
+}
+
+// Another file, or none: the picture of the file before is not shown under the new name.
+void VideoWidget::onOpenStateChanged(int state) {
+    if (state != MediaPlayer::Closed && state != MediaPlayer::Locating)
+        return;
+    m_frame = QImage();
+    update();
+    if (m_glView)
+        m_glView->update();
+}
+
+// mpv does not always ask for a frame when a paused file is replaced by one of the same size:
+// once the new file's picture is ready it is drawn whatever the last update said.
+void VideoWidget::onPlaybackRestarted() {
+    if (!m_render)
+        return;
+    if (m_renderer == Renderer::OpenGL) {
+        m_glView->update();
+        return;
+    }
+    renderSoftware();
+    update();
 }
 
 void VideoWidget::renderSoftware() {

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
@@ -355,6 +356,56 @@ TEST(DiscBuildLayout, AFailedCopyIsListed) {
     EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("コピーできません")));
 }
 
+// Every file below `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> filesBelow(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QStringLiteral("/.filler")))
+            files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// A build on a full disk says why, and leaves the disc folder as the last build made it.
+TEST(DiscBuildLayout, AFullDiskLeavesEveryEarlierFileWhole) {
+    Folders s;
+    TestSupport::SmallDisk disk(4 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main")), "splash");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'a' + i));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+    DiscBuildInput in =
+        s.input({{QStringLiteral("movie\\a.avi"), s.video(QStringLiteral("a.avi"))}});
+    in.projectPath = disk.file(QStringLiteral("Trip/"));
+    QDir().mkpath(disk.file(QStringLiteral("Trip/data")));
+    in.runtime = true;
+    DiscBuild first(in);
+    first.layOut();
+    ASSERT_TRUE(first.report().ok()) << first.report().failures.join(' ').toStdString();
+    const QMap<QString, QByteArray> before = filesBelow(in.projectPath);
+    ASSERT_EQ(before.value(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+
+    // A new player and runtime, and a disk with no room left.
+    writeBytes(s.menu(Disc::playerProgram()), "new player");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'n'));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\n");
+    in.settings.icon = QStringLiteral("menu.ico");
+    ASSERT_TRUE(disk.fill());
+    DiscBuild full(in);
+    full.layOut();
+    EXPECT_FALSE(full.report().ok());
+    const QString failures = full.report().failures.join('\n');
+    EXPECT_TRUE(failures.contains(QStringLiteral("ディスクの空きが足りません")))
+        << failures.toStdString();
+    EXPECT_TRUE(full.finalMessage().text.contains(QStringLiteral("ディスクの空きが足りません")));
+    EXPECT_EQ(filesBelow(in.projectPath), before);
+}
+
 TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     Folders s;
     writeBytes(s.root.file(QStringLiteral("outside/orvo")), "theirs");
@@ -392,6 +443,7 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     Folders s;
     for (int i = 0; i < 5; ++i)
         writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), "x");
+    writeBytes(s.project() + Disc::playerProgram(), "old player");
     DiscBuildInput in = s.input();
     in.runtime = true;
     DiscBuild build(in);
@@ -400,6 +452,9 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     EXPECT_TRUE(build.report().cancelled);
     EXPECT_FALSE(build.report().ok());
     EXPECT_EQ(build.finalMessage().caption, QStringLiteral("中止"));
+    // Stopped, the disc keeps its earlier player and gets none of the new files.
+    EXPECT_EQ(readBytes(s.project() + Disc::playerProgram()), "old player");
+    EXPECT_TRUE(filesBelow(s.project() + QStringLiteral("lib")).isEmpty());
 }
 
 // ---- The capacity check counts what the build adds ----------------------------------------

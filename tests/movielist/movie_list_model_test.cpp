@@ -4,6 +4,7 @@
 #include "MovieRow.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "TimeText.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -487,10 +488,10 @@ TEST(Drop, LongNamesAreReportedButAdded) {
 }
 
 TEST(Drop, DurationAndSizeTexts) {
-    EXPECT_EQ(M::durationText(3.0), QStringLiteral("3"));
-    EXPECT_EQ(M::durationText(5.005), QStringLiteral("5.005"));
-    EXPECT_EQ(M::durationText(1.0 / 3.0), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(M::durationText(7261.04), QStringLiteral("7261.04"));
+    EXPECT_EQ(TimeText::secondsText(3.0), QStringLiteral("3"));
+    EXPECT_EQ(TimeText::secondsText(5.005), QStringLiteral("5.005"));
+    EXPECT_EQ(TimeText::secondsText(1.0 / 3.0), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(TimeText::secondsText(7261.04), QStringLiteral("7261.04"));
 }
 
 TEST(Drop, ItemsThatAreNoMovieAreNamedAndLeftOut) {
@@ -629,7 +630,7 @@ TEST(Load, TimesAsShortestDecimal) {
     } cases[] = {{95.5f, "95.5"},   {120.0f, "120"},         {0.0f, "0"},
                  {5.005f, "5.005"}, {3600.123f, "3600.123"}, {1000000.0f, "1000000"}};
     for (const Case& c : cases)
-        EXPECT_EQ(M::singleText(c.stored), QString::fromLatin1(c.shown)) << c.shown;
+        EXPECT_EQ(TimeText::singleText(c.stored), QString::fromLatin1(c.shown)) << c.shown;
 }
 
 TEST(Load, FillsRowsAndReturnsTheSources) {

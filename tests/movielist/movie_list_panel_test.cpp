@@ -100,11 +100,13 @@ TEST_F(PanelTest, GridIsLaidOut) {
     EXPECT_FALSE(panel.cellEditor()->isVisible());
     EXPECT_EQ(panel.cellEditor()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x80));
     EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("1"));
+    // The hint is broken between words, not inside "ください".
     EXPECT_EQ(panel.messageBox()->toPlainText(),
-              QStringLiteral("上のグリッドにファイルをD&Dしてくださ\nい。\n"));
+              QStringLiteral("上のグリッドにファイルを\nD&Dしてください。\n"));
     EXPECT_EQ(panel.percentLabel()->text(), QStringLiteral("0%"));
     EXPECT_EQ(panel.sizeLabel()->text(), QStringLiteral("MB"));
-    EXPECT_EQ(panel.mediumChooser()->currentIndex(), -1);
+    // The chooser shows the medium the meter and the image's line measure against.
+    EXPECT_EQ(panel.mediumChooser()->currentIndex(), 0);
     EXPECT_TRUE(panel.nameLengthBox()->isChecked());
     EXPECT_EQ(panel.meter()->barColor(), CapacityMeter::UsedColor);
     EXPECT_EQ(panel.sidePanel()->tabText(0), QStringLiteral("タイトル"));
@@ -327,8 +329,9 @@ TEST_F(PanelTest, SecondLoadClearsTheFirstProject) {
     EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("1"));
     EXPECT_EQ(panel.titleBox()->text(), QString());
     EXPECT_EQ(panel.percentLabel()->text(), QStringLiteral("0%"));
+    // The hint is broken between words, not inside "ください".
     EXPECT_EQ(panel.messageBox()->toPlainText(),
-              QStringLiteral("上のグリッドにファイルをD&Dしてくださ\nい。\n"));
+              QStringLiteral("上のグリッドにファイルを\nD&Dしてください。\n"));
 }
 
 // --- what a screen reader and a reading user see ---

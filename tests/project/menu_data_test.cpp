@@ -1,10 +1,12 @@
 #include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
+#include "PartFile.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,45 @@ TEST(MenuData, SaveThatCannotWriteTellsWhyAndWritesNothing) {
     EXPECT_FALSE(FileUtil::PathExists(full.file("data/movie2.dat")));
     EXPECT_FALSE(FileUtil::PathExists(full.file("autorun.inf")));
     EXPECT_EQ(many.size(), 71);
+}
+
+// Saving again on a full disk: a message with the cause, and the project as it was.
+TEST(MenuData, ASaveOnAFullDiskKeepsTheEarlierProject) {
+    TestSupport::SmallDisk disk(2 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    const QString project = disk.file(QStringLiteral("Trip/"));
+    QDir().mkpath(project + QStringLiteral("data"));
+    QList<MovieRecord> three{movie("一", 1, "a.avi", "/a.avi"), movie("二", 2, "b.avi", "/b.avi"),
+                             movie("三", 3, "c.avi", "/c.avi")};
+    ASSERT_TRUE(MenuData::SaveProject(project, someSettings(), three).ok);
+    const QList<PartRecord> parts{{QStringLiteral("始まり"), 1.5f, QStringLiteral("p1.jpg")}};
+    ASSERT_TRUE(PartFile::writeFile(project + QStringLiteral("data/data1.dat"), parts).ok);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(project + QStringLiteral("data")).entryList(QDir::Files))
+        before.insert(name, readBytes(project + QStringLiteral("data/") + name));
+    before.insert(QStringLiteral("autorun.inf"),
+                  readBytes(project + QStringLiteral("autorun.inf")));
+
+    ASSERT_TRUE(disk.fill());
+    QList<MovieRecord> five = three;
+    five << movie("四", 4, "d.avi", "/d.avi") << movie("五", 5, "e.avi", "/e.avi");
+    MenuSettings changed = someSettings();
+    changed.menuTitle = QStringLiteral("新しい題");
+    const MenuData::SaveResult r = MenuData::SaveProject(project, changed, five);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("ディスクの空きが足りません")))
+        << r.error.toStdString();
+    const AtomicFile::Result part =
+        PartFile::writeFile(project + QStringLiteral("data/data1.dat"), {});
+    EXPECT_TRUE(part.error.contains(QStringLiteral("ディスクの空きが足りません")));
+
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(project + QStringLiteral("data")).entryList(QDir::Files))
+        after.insert(name, readBytes(project + QStringLiteral("data/") + name));
+    after.insert(QStringLiteral("autorun.inf"), readBytes(project + QStringLiteral("autorun.inf")));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QDir(project + QStringLiteral("data")).entryList(QDir::Hidden | QDir::Files).size(),
+              before.size() - 1);
 }
 
 TEST(MenuData, LoadReadsOddlyWrittenSettingsAndClampsTheCount) {
