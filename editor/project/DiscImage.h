@@ -4,16 +4,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <vector>
-
-class QWidget;
 
 // The disc as one ISO 9660 image with Joliet and Rock Ridge names: the project folder, the
 // files the disc build adds (autorun.inf, autorun.sh, the skin, the player and its runtime,
