@@ -3,6 +3,8 @@
 #include "DiscBuild.h"
 #include "DiscBurner.h"
 #include "DiscImage.h"
+#include "FileUtil.h"
+#include "MenuData.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -108,6 +110,11 @@ std::optional<DiscBuildInput> savedProject(const QString& folder, const QString&
     return in;
 }
 
+// What the saved project holds beyond the movie table, in words; empty when nothing.
+QString moviesLeftOut(const DiscBuildInput& in) {
+    return MenuData::leftOut(MenuData::load(FileUtil::withSlash(in.projectPath)));
+}
+
 QString mebibytes(qint64 bytes) {
     return QString::number(double(bytes) / (1 << 20), 'f', 1);
 }
@@ -125,6 +132,9 @@ int buildDisc(const Arguments& args, const QString& programFolder, const Printer
         return MsgAnswer::No;
     });
     build.layOut();
+    // Movies past the table's 70 are not on the disc.
+    if (const QString left = moviesLeftOut(*in); !left.isEmpty())
+        build.noteFailure(left);
     for (const QString& line : build.report().done)
         print.out(line);
     if (build.report().runtimeBytes > 0)
@@ -164,11 +174,13 @@ int buildImage(const Arguments& args, const QString& programFolder, const Printe
     });
     for (const QString& line : r.done)
         print.out(line);
-    for (const QString& line : r.failures)
+    // Movies past the table's 70 are not on the image.
+    const QString left = moviesLeftOut(*in);
+    for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print.failure(line);
     if (r.sectors > 0)
         print.out(QStringLiteral("written: %1 sectors").arg(r.sectors));
-    return r.ok() ? Done : Failed;
+    return r.ok() && left.isEmpty() ? Done : Failed;
 }
 
 int burn(const Arguments& args, const QString&, const Printer& print) {

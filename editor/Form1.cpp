@@ -10,6 +10,7 @@
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Picture.h"
+#include "SkinEditor.h"
 #include "SkinTab.h"
 
 #include <QCheckBox>
@@ -305,6 +306,7 @@ void Form1::DATAload() {
         }
     }
     m_text15[1]->setText(ps.url);
+    m_skins->editor()->takeProjectSkin(projectPath());
     m_iconLabel->setText(ps.icon);
     if (!ps.icon.isEmpty())
         DiscIcon::show(m_image2, Picture::load(FileUtil::findNoCase(
@@ -325,6 +327,9 @@ void Form1::DATAload() {
     if (p.hasMovieTable)
         m_combo1->addItems(sources);
     m_savedState = projectState();
+    // Movies past the table's 70 are not in the list; saving would lose them unsaid.
+    if (const QString left = MenuData::leftOut(p); !left.isEmpty())
+        Messages::show(this, left, QStringLiteral("注意"), MsgIcon::Exclamation);
 }
 
 bool Form1::SaveProject() {

@@ -37,6 +37,38 @@ QString minutesText(double seconds) {
     return twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
 }
 
+double leadingNumber(const QString& text, bool* found) {
+    QByteArray number;
+    bool digits = false, point = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (number.isEmpty())
+                continue;
+            break;
+        }
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()) {
+            number += char(c.unicode());
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += char(c.unicode());
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (found)
+        *found = digits;
+    if (!digits)
+        return 0.0;
+    if (number.startsWith('+'))
+        number.remove(0, 1);
+    double value = 0.0;
+    std::from_chars(number.constData(), number.constData() + number.size(), value);
+    return std::isfinite(value) ? value : 0.0;
+}
+
 QString secondsText(double seconds) {
     if (!std::isfinite(seconds))
         return QStringLiteral("0");

@@ -15,7 +15,6 @@
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -98,6 +97,7 @@ void ChapterEditor::reset() {
     cancelCapture();
     m_movie = 0;
     m_previous = 0;
+    m_probing = false;
     m_movieFile.clear();
     m_missing = false;
     m_duration = 0;
@@ -139,6 +139,7 @@ void ChapterEditor::chooseMovie(int movie) {
 }
 
 void ChapterEditor::resolveMovieFile() {
+    m_probing = false;
     m_movieFile.clear();
     m_missing = false;
     m_duration = 0;
@@ -165,6 +166,7 @@ void ChapterEditor::resolveMovieFile() {
         m_geometry = PartPicture::geometry(known->width, known->height);
         return;
     }
+    m_probing = true;
     m_probe.setFuture(QtConcurrent::run([file] { return MediaProbe::probe(file); }));
 }
 
@@ -175,6 +177,7 @@ void ChapterEditor::onProbed() {
     // A probe of a movie chosen before lands nowhere.
     if (m_movieFile.isEmpty() || info.path != m_movieFile)
         return;
+    m_probing = false;
     m_exactDuration = info.duration;
     m_duration = int(std::lrint(info.duration));
     m_geometry = PartPicture::geometry(info.width, info.height);
@@ -246,34 +249,7 @@ QString ChapterEditor::picturePath(int target) const {
 }
 
 double ChapterEditor::parseTime(const QString& text) {
-    // Like the classic leading-number reading: blanks skipped, then sign, digits, one point.
-    QByteArray number;
-    bool digits = false, point = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (number.isEmpty())
-                continue;
-            break;
-        }
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()) {
-            number += char(c.unicode());
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            number += char(c.unicode());
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            number += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    if (number.startsWith('+'))
-        number.remove(0, 1);
-    double value = 0.0;
-    std::from_chars(number.constData(), number.constData() + number.size(), value);
-    return std::isfinite(value) ? value : 0.0;
+    return TimeText::leadingNumber(text);
 }
 
 QString ChapterEditor::timeText(float seconds) {

@@ -47,6 +47,7 @@ const QStringList kSuggestedTitles = {
     QStringLiteral("プロローグ"), QStringLiteral("オープニング"), QStringLiteral("本編"),
     QStringLiteral("次回予告"),   QStringLiteral("アイキャッチ"), QStringLiteral("エンディング"),
     QStringLiteral("エピローグ")};
+// The picture inside a part's box: half the 121 × 91 picture.
 constexpr QSize kBoxSize(61, 46);
 // The enlarged picture: 1960 twips wide, placed 360 twips from the top.
 constexpr QSize kPopupSize(131, 98);
@@ -259,6 +260,9 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     controls->addWidget(m_play);
     controls->addWidget(m_pause);
     m_positionCaption = new QLabel(QStringLiteral("0"), this);
+    // As wide as the longest position from the start: the window never grows while it plays.
+    m_positionCaption->setFixedWidth(
+        m_positionCaption->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
     m_positionCaption->setToolTip(QStringLiteral("クリックで選択中のパートの時間にします"));
     m_positionCaption->installEventFilter(this);
     m_position = makeField(this, QStringLiteral("再生位置（秒）"));
@@ -328,9 +332,11 @@ QWidget* ChapterTab::buildPartsPage() {
 
     auto makeBox = [&](int target) {
         auto* box = new QLabel(page);
-        box->setFixedSize(kBoxSize);
-        box->setFrameShape(QFrame::Panel);
-        box->setFrameShadow(QFrame::Sunken);
+        // The frame goes around the picture, so neither cuts into the other.
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Plain);
+        box->setLineWidth(1);
+        box->setFixedSize(kBoxSize + QSize(2, 2) * box->frameWidth());
         box->setAlignment(Qt::AlignCenter);
         box->setToolTip(QStringLiteral("%1の画像").arg(targetName(target)));
         box->setAccessibleName(box->toolTip());
@@ -615,7 +621,7 @@ void ChapterTab::showPicture(int target) {
         return;
     }
     box->setPixmap(QPixmap::fromImage(
-        picture.scaled(kBoxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture.scaled(box->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     box->setProperty("picture", picture);
 }
 

@@ -319,7 +319,6 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     top->addStretch();
     top->addWidget(ui.busy);
     top->addWidget(ui.timeLabel);
-    top->addWidget(ui.index);
     top->addWidget(ui.scenes);
     top->addWidget(ui.sceneProgress);
 
@@ -346,10 +345,14 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     pager->addWidget(ui.previous);
     pager->addWidget(ui.next);
     pager->addStretch();
+    pager->addWidget(ui.index);
 
     ui.positionLabel = new QLabel(QStringLiteral("0"), this);
     ui.positionLabel->setObjectName(QStringLiteral("positionLabel"));
     ui.positionLabel->setAccessibleName(ui.positionLabel->text());
+    // Room for the longest position shown, so the window does not grow as it plays.
+    ui.positionLabel->setFixedWidth(
+        ui.positionLabel->fontMetrics().horizontalAdvance(QStringLiteral("000000.0000")) + 4);
     ui.positionBar = new PositionBar(this);
     auto* positionRow = new QHBoxLayout;
     positionRow->addWidget(ui.positionLabel);
@@ -535,7 +538,7 @@ void FrameStripPanel::setPosition(double seconds) {
     if (!std::isfinite(seconds))
         seconds = 0;
     m_ui->position = seconds;
-    const QString text = QString::number(seconds, 'g', 10);
+    const QString text = QString::number(seconds, 'f', 3);
     m_ui->positionLabel->setText(text);
     m_ui->positionLabel->setAccessibleName(text);
     if (m_ui->duration > 0)

@@ -144,6 +144,9 @@ public:
     // at the drop row); others are named with the reason in the message box, as are the files
     // that would pass the movie table's 70. Returns the number of movies added.
     int dropFiles(const QList<MediaInfo>& files);
+    // What a drop of `paths` brings: each file as it is, each folder as the files directly in
+    // it, so that they stand in the list sorted by name (dropFiles adds in reverse order).
+    static QStringList expandDrop(const QStringList& paths);
     static QString refusalReason(MediaInfo::Verdict verdict);
     // The reason for one refused file; an empty file is told apart from a damaged one.
     static QString refusalReason(const MediaInfo& file);

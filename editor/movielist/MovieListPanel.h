@@ -71,6 +71,7 @@ public:
     void clear();
 
     // Probes the files and adds the movies at the current row, as a drop does.
+    // A folder brings the files directly in it, by name.
     void dropPaths(const QStringList& paths);
     bool isProbing() const { return m_probing; }
 

@@ -79,16 +79,22 @@ void MovieRow::setCell(int col, const QString& text) {
         title = text;
         break;
     case ColTime: {
-        double seconds = 0;
-        if (readsAsNumber(text, &seconds))
+        // The leading number, as saving reads a time: "95.5abc" is 95.5, "12 sec" 12.
+        bool found = false;
+        const double seconds = TimeText::leadingNumber(text, &found);
+        if (found)
             duration = seconds;
         else
             duration.reset();
         break;
     }
-    case ColSize:
-        size = parseSize(text);
+    case ColSize: {
+        // A text that is no width × height leaves the size as it was; an emptied cell clears it.
+        const QSize typed = parseSize(text);
+        if (typed.isValid() || text.trimmed().isEmpty())
+            size = typed;
         break;
+    }
     case ColDisc:
         discPath = text;
         break;

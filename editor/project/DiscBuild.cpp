@@ -43,6 +43,10 @@ qint64 treeBytes(const QString& path) {
     return bytes;
 }
 
+QString mebibytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
 } // namespace
 
 QByteArray DiscBuild::autorunScriptText() {
@@ -152,6 +156,14 @@ std::optional<QString> DiscBuild::insideDisc(const QString& discPath) {
         kept.append(parts[i]);
     }
     return kept.join(QLatin1Char('/'));
+}
+
+std::optional<QString> DiscBuild::missingSource(qsizetype number, const DiscMovie& movie) {
+    if (!movie.source.isEmpty() && QFileInfo(movie.source).isFile())
+        return std::nullopt;
+    return QStringLiteral("%1番の動画「%2」が見つからないため、入れませんでした。")
+        .arg(number)
+        .arg(QDir::toNativeSeparators(movie.source));
 }
 
 qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime) {
@@ -274,6 +286,9 @@ void DiscBuild::makeVideoFolders() {
             fail(kOutside.arg(i + 1).arg(discPath));
             continue;
         }
+        // The folder is made all the same: the place for the video when it is found.
+        if (const std::optional<QString> missing = missingSource(i + 1, m_in.movies[i]))
+            fail(*missing);
         QStringList levels = inside->split(QLatin1Char('/'));
         levels.removeLast(); // the file name
         // Outer level first; a level that exists in any case of its name is used as it is.
@@ -412,11 +427,28 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
     if (runtimeFiles > 0)
         m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
                                  .arg(runtimeFiles)
-                                 .arg(double(m_report.runtimeBytes) / (1 << 20), 0, 'f', 1));
+                                 .arg(mebibytes(m_report.runtimeBytes)));
+    noteEarlierRuntime();
     for (const QString& line : missing)
         fail(line);
 
     runCopies(plan, folders, progress, cancel);
+}
+
+void DiscBuild::noteEarlierRuntime() {
+    if (m_in.runtime)
+        return;
+    // An earlier build's runtime is kept (the folder may be burnt with it); the user is told.
+    qint64 bytes = 0;
+    for (const QString& entry : Disc::runtimeEntries()) {
+        const QString path = FileUtil::findNoCase(m_in.projectPath, entry);
+        if (!path.isEmpty() && FileUtil::isInside(m_in.projectPath, path))
+            bytes += treeBytes(path);
+    }
+    if (bytes > 0)
+        m_report.notes.append(
+            QStringLiteral("前にコピーしたランタイム（%1 MiB）は、このフォルダに残っています。")
+                .arg(mebibytes(bytes)));
 }
 
 void DiscBuild::noteFailure(const QString& what) {
@@ -427,10 +459,17 @@ MessageRequest DiscBuild::finalMessage() const {
     if (m_report.cancelled)
         return {QStringLiteral("ディスクのフォルダの作成を中止しました。"), QStringLiteral("中止"),
                 MsgIcon::Exclamation, MsgButtons::Ok};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(m_in.projectPath));
+    QString notes;
+    for (const QString& note : m_report.notes)
+        notes += kCrLf + kCrLf + note;
     if (!m_report.failures.isEmpty())
-        return {QStringLiteral("ディスクのフォルダを作成しましたが、次のことができませんでした。") +
-                    kCrLf + kCrLf + m_report.failures.join(kCrLf),
+        return {QStringLiteral("ディスクのフォルダ「%1」を作成しましたが、次のことができません"
+                               "でした。")
+                        .arg(folder) +
+                    kCrLf + kCrLf + m_report.failures.join(kCrLf) + notes,
                 QStringLiteral("注意"), MsgIcon::Exclamation, MsgButtons::Ok};
-    return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください"),
+    return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください") + kCrLf +
+                folder + notes,
             QStringLiteral("完了"), MsgIcon::Exclamation, MsgButtons::Ok};
 }

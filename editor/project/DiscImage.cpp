@@ -313,13 +313,11 @@ Plan plan(const DiscBuildInput& given) {
                 QStringLiteral("%1番：%2").arg(number, notHeld(FileUtil::toDataPath(*inside))));
             continue;
         }
-        const QFileInfo source(movie.source);
-        if (movie.source.isEmpty() || !source.isFile()) {
-            p.skipped.append(
-                QStringLiteral("%1番の動画「%2」が見つからないため、入れませんでした。")
-                    .arg(number, QDir::toNativeSeparators(movie.source)));
+        if (const std::optional<QString> missing = DiscBuild::missingSource(i + 1, movie)) {
+            p.skipped.append(*missing);
             continue;
         }
+        const QFileInfo source(movie.source);
         const QString key = inside->toCaseFolded();
         if (const auto taken = placed.constFind(key); taken != placed.cend()) {
             // The same file twice in the list is fine; another file at the same path is not.

@@ -148,6 +148,17 @@ SaveResult SaveSourceNames(const QString& projectPath, const QStringList& source
     return {};
 }
 
+QString leftOut(const LoadedProject& project) {
+    const int stored = project.settings.fileNum;
+    if (stored <= MovieTable::MaxMovies)
+        return {};
+    return QStringLiteral("動画の数（FileNum）は %1 ですが、動画の一覧に入るのは %2 本までです。"
+                          "最初の %2 本だけを使い、残りの %3 本は読み込みませんでした。")
+        .arg(stored)
+        .arg(MovieTable::MaxMovies)
+        .arg(stored - MovieTable::MaxMovies);
+}
+
 LoadedProject load(const QString& projectPath) {
     LoadedProject p;
     const DiscFolder folder = projectFolder(projectPath);

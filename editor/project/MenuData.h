@@ -44,6 +44,9 @@ SaveResult SaveSourceNames(const QString& projectPath, const QStringList& source
 
 // Reads the settings and the movie table. "FileNum" is kept to what the movie table holds.
 LoadedProject load(const QString& projectPath);
+// What loading left out, for the user: a "FileNum" above the 70 movies the table holds. Empty
+// when every movie was read.
+QString leftOut(const LoadedProject& project);
 
 QString dropLeadingBackslash(const QString& text);
 

@@ -50,12 +50,16 @@ void ProjectCatalog::load(const QString& programFolder) {
     if (m_rows.isEmpty())
         m_rows << CatalogueRecord{}; // the grid always keeps one row
     for (CatalogueRecord& r : m_rows) {
-        if (!r.count.isEmpty())
-            continue;
-        // A folder that would leave "Title/" names no project of ours: read nothing for it.
+        // The count the project itself holds (its FileNum, rewritten at every save) wins over
+        // the catalogue's, which is written when the project is made. A folder that would leave
+        // "Title/" names no project of ours: read nothing for it.
         const bool ours = FileUtil::isSafeName(r.folder) || r.folder.isEmpty();
-        r.count = QString::number(
-            ours ? Disc::storedFileNum(DiscFolder(projectPath(r.folder), QString()), 1) : 1);
+        const int stored =
+            ours ? Disc::storedFileNum(DiscFolder(projectPath(r.folder), QString()), -1) : -1;
+        if (stored >= 0)
+            r.count = QString::number(stored);
+        else if (r.count.isEmpty())
+            r.count = QStringLiteral("1");
     }
     m_selected = 1;
 }

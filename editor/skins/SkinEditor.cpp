@@ -169,24 +169,41 @@ bool SkinEditor::makeWorkDir() {
     return false;
 }
 
+void SkinEditor::fillWorkCopy(const QString& from) {
+    if (!makeWorkDir())
+        return;
+    QStringList errors;
+    for (const QFileInfo& f : QDir(workDir()).entryInfoList(QDir::Files | QDir::Hidden |
+                                                            QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFile::remove(f.filePath()))
+            errors << kCopyFailed.arg(f.fileName(), QStringLiteral("削除できません"));
+    }
+    copyFiles(from, workDir(), errors);
+    if (!errors.isEmpty())
+        warn(errors.join(QLatin1Char('\n')));
+}
+
 void SkinEditor::Recall(const QString& name) {
     if (!name.isEmpty() && !m_skinDir.isEmpty()) {
         if (!checkVariationName(name))
             return;
         const QString variation = variationFolder(name);
         // A name without its folder has nothing to recall: the work copy stays as it is.
-        if (QFileInfo(variation).isDir() && makeWorkDir()) {
-            QStringList errors;
-            for (const QFileInfo& f : QDir(workDir()).entryInfoList(
-                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-                if (!QFile::remove(f.filePath()))
-                    errors << kCopyFailed.arg(f.fileName(), QStringLiteral("削除できません"));
-            }
-            copyFiles(variation, workDir(), errors);
-            if (!errors.isEmpty())
-                warn(errors.join(QLatin1Char('\n')));
-        }
+        if (QFileInfo(variation).isDir())
+            fillWorkCopy(variation);
     }
+    renderFromWorkCopy();
+}
+
+void SkinEditor::takeProjectSkin(const QString& projectPath) {
+    const QString root = FileUtil::withSlash(projectPath);
+    const QString skin =
+        FileUtil::findNoCase(root, Disc::dataFolder() + QLatin1Char('/') + Disc::skinFolder());
+    // Only the project's own folder, never one a link leads to elsewhere.
+    if (skin.isEmpty() || !FileUtil::isInside(root, skin) || QFileInfo(skin).isSymLink() ||
+        filesOf(skin).isEmpty())
+        return;
+    fillWorkCopy(skin);
     renderFromWorkCopy();
 }
 
@@ -224,6 +241,9 @@ void SkinEditor::placeSprite(const QString& path) {
         return;
     }
     m_spriteRect = spriteBox(m_sprite.size());
+    // Shown at once when the splash is the item chosen in the list.
+    m_spriteVisible = m_selected >= 0 && m_selected < int(m_records.size()) &&
+                      m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
 }
 
 void SkinEditor::clearSprite() {
@@ -234,10 +254,11 @@ void SkinEditor::clearSprite() {
 
 void SkinEditor::selectItem(int listIndex) {
     m_selected = recordOf(listIndex);
-    const bool sprite =
-        m_selected >= 0 && m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
+    const bool sprite = m_selected >= 0 &&
+                        m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind) &&
+                        !m_sprite.isNull();
     if (sprite != m_spriteVisible) {
-        m_spriteVisible = sprite && !m_sprite.isNull();
+        m_spriteVisible = sprite;
         emit previewChanged();
     }
 }

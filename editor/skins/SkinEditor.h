@@ -37,6 +37,10 @@ public:
     // Variation chooser click: the work copy becomes the variation, and is shown. The user's
     // copy of a variation wins over the set's own.
     void Recall(const QString& name);
+    // Opening a project: a project with a skin of its own (data/Skin holding pictures) gets it
+    // back as the work copy, so that a skin chosen for another project in this run never
+    // replaces it on its disc; a project without one keeps the work copy as it is.
+    void takeProjectSkin(const QString& projectPath);
     // Item list click (index in the list): the sprite shows while a sprite item is selected.
     void selectItem(int listIndex);
     // Double click: the user picks a picture for the item; it goes into the work copy.
@@ -84,6 +88,8 @@ private:
     void clearSprite();
     void paintRecords(const QString& file, const QImage& picture);
     bool makeWorkDir();
+    // The work copy emptied, then every file of `from` copied into it.
+    void fillWorkCopy(const QString& from);
     // The record's picture in `folder`, or empty when its name would leave the folder.
     static QString pictureIn(const QString& folder, const SkinRecord& record);
     bool checkVariationName(const QString& name) const;

@@ -109,6 +109,15 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
     EXPECT_FALSE(tab.pictureBox(0)->pixmap().isNull());
     EXPECT_TRUE(tab.pictureBox(2)->pixmap().isNull());
+    // Every picture box shows its whole picture inside its whole frame.
+    for (int t = 0; t <= 5; ++t) {
+        QLabel* box = tab.pictureBox(t);
+        EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << t;
+        if (!box->pixmap().isNull()) {
+            EXPECT_LE(box->pixmap().width(), box->contentsRect().width()) << t;
+            EXPECT_LE(box->pixmap().height(), box->contentsRect().height()) << t;
+        }
+    }
 
     TestSupport::ScriptedMessages messages;
     QTest::mouseClick(tab.saveButton(), Qt::LeftButton);
@@ -406,6 +415,20 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
                                QStringLiteral("61"), QStringLiteral("130")};
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(tab.timeField(k)->text(), times[k - 1]) << k;
+}
+
+// The position shown while a long movie plays never makes the window wider.
+TEST(ChapterTab, ThePositionNeverWidensTheWindow) {
+    TabFixture f(
+        {{QStringLiteral("A"), QStringLiteral("3"), {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    ChapterTab& tab = *f.tab;
+    auto* strip = qobject_cast<FrameStripPanel*>(tab.stripPage());
+    ASSERT_NE(strip, nullptr);
+    const int before = tab.minimumSizeHint().width();
+    tab.positionCaption()->setText(QStringLiteral("12345"));
+    strip->setPosition(12345.678912);
+    QApplication::processEvents();
+    EXPECT_EQ(tab.minimumSizeHint().width(), before);
 }
 
 } // namespace

@@ -133,8 +133,7 @@ TEST(ImageFromWindow, MeterAndSectorLineShowOneSize) {
     };
     ASSERT_TRUE(QTest::qWaitFor(agree, 10000)) << panel->sizeLabel()->text().toStdString();
     const qint64 empty = app.imageSizer()->sectors();
-    EXPECT_EQ(panel->sizeCaption()->text(),
-              QStringLiteral("使用済残量（動画なし：プレーヤーのみ）"));
+    EXPECT_EQ(panel->sizeCaption()->text(), QStringLiteral("使用済残量（動画なし）"));
 
     // A movie added: 300 MB more on both, at once.
     MovieListModel* list = panel->model();

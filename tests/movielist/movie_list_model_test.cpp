@@ -547,6 +547,24 @@ TEST(Rows, HoldNumbersAndShowTheGridsTexts) {
     EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("640ｘ480"));
     list.setText(1, M::ColTime, QStringLiteral(" 95.5 "));
     EXPECT_EQ(*list.movies().row(1).duration, 95.5);
+    // Typed times are read by their leading number, as saving reads them; a size that is no
+    // size leaves the size as it was.
+    const QList<QPair<QString, double>> times = {{QStringLiteral("95.5abc"), 95.5},
+                                                 {QStringLiteral("12 sec"), 12.0},
+                                                 {QStringLiteral("-3"), -3.0}};
+    for (const auto& [typed, seconds] : times) {
+        list.setText(1, M::ColTime, typed);
+        ASSERT_TRUE(list.movies().row(1).duration.has_value()) << typed.toStdString();
+        EXPECT_EQ(list.records()[1].time, float(seconds)) << typed.toStdString();
+    }
+    list.setText(1, M::ColTime, QStringLiteral("abc"));
+    EXPECT_FALSE(list.movies().row(1).duration.has_value());
+    for (const char* typed : {"640", "big", "640ｘ480ｘ2"}) {
+        list.setText(1, M::ColSize, QString::fromUtf8(typed));
+        EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("640ｘ480")) << typed;
+    }
+    list.setText(1, M::ColSize, QString());
+    EXPECT_FALSE(list.movies().row(1).size.isValid());
     list.setMarked(1, true);
     EXPECT_TRUE(list.movies().row(1).marked);
     EXPECT_EQ(list.data(list.index(0, M::ColTitle), Qt::CheckStateRole).toInt(), Qt::Checked);

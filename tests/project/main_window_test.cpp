@@ -160,6 +160,39 @@ TEST(MainWindow, TwoMoviesInOneFolderShareTheFolderNode) {
     EXPECT_EQ(p.main()->Combo1()->count(), 2);
 }
 
+// A table of 2000 movies: the list holds the first 70, and the user is told so before a save
+// could drop the rest unsaid.
+TEST(MainWindow, MoviesPastTheTablesSeventyAreSaid) {
+    OpenedProject p;
+    QList<MovieRecord> table{MovieRecord{}};
+    for (int i = 1; i <= 2000; ++i) {
+        MovieRecord r;
+        r.title = QStringLiteral("動画%1").arg(i);
+        table.append(r);
+    }
+    QByteArray bytes;
+    for (const MovieRecord& r : table)
+        bytes += MovieTable::encodeRecord(r);
+    ASSERT_TRUE(TestSupport::writeBytes(p.project() + QStringLiteral("data/movie2.dat"), bytes));
+    clsIniFile ini;
+    ini.SetValue(2000, p.project() + QStringLiteral("data/Movie.ini"), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
+    p.messages.clear();
+    p.main()->DATAload();
+    EXPECT_EQ(p.list()->MovieCount(), 70);
+    const QString said = p.messages.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("2000")) && said.contains(QStringLiteral("1930")))
+        << said.toStdString();
+
+    // Within the table nothing is said.
+    ini.SetValue(70, p.project() + QStringLiteral("data/Movie.ini"), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
+    p.messages.clear();
+    p.main()->DATAload();
+    EXPECT_EQ(p.list()->MovieCount(), 70);
+    EXPECT_TRUE(p.messages.texts().isEmpty());
+}
+
 TEST(MainWindow, FileNumZeroShowsOnlyTheHeadingRow) {
     OpenedProject p;
     clsIniFile ini;

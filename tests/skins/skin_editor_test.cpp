@@ -140,6 +140,10 @@ TEST(SkinEditor, RecallEmptiesTheWorkCopyAndShowsTheVariation) {
     EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
     EXPECT_FALSE(editor.spriteVisible());
     EXPECT_TRUE(editor.sprite().isNull());
+    // With the splash still chosen in the list, a variation that has it shows it at once.
+    editor.Recall(QStringLiteral("A"));
+    EXPECT_TRUE(editor.spriteVisible());
+    editor.Recall(QStringLiteral("B"));
 
     // A name whose folder is gone leaves the work copy as it is.
     editor.Recall(QStringLiteral("Gone"));
@@ -280,6 +284,38 @@ TEST(SkinEditor, AWritableSetFolderIsNotWrittenEither) {
     editor.Load(QStringLiteral("ORVO"));
     EXPECT_TRUE(editor.userDir().isEmpty());
     EXPECT_EQ(editor.saveDir(), editor.skinDir());
+    EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+// Opening a project: its own skin becomes the work copy; without one (no data/Skin, an empty
+// one, or one a link leads to from elsewhere) the work copy stays as it was.
+TEST(SkinEditor, AProjectsOwnSkinBecomesTheWorkCopy) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    const QString project = f.tmp.file(QStringLiteral("Title/A/"));
+    SkinFixture::picture(project + QStringLiteral("data/Skin/Logo"), Qt::red);
+    SkinFixture::picture(f.workFile(QStringLiteral("Main")), Qt::yellow);
+    editor.takeProjectSkin(project);
+    EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Logo"))),
+              readBytes(project + QStringLiteral("data/Skin/Logo")));
+    EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::red));
+
+    const QString outside = f.tmp.file(QStringLiteral("elsewhere/"));
+    SkinFixture::picture(outside + QStringLiteral("Main"), Qt::green);
+    const QString none = f.tmp.file(QStringLiteral("Title/B/"));
+    const QString empty = f.tmp.file(QStringLiteral("Title/C/"));
+    const QString linked = f.tmp.file(QStringLiteral("Title/D/"));
+    QDir().mkpath(none + QStringLiteral("data"));
+    QDir().mkpath(empty + QStringLiteral("data/Skin"));
+    QDir().mkpath(linked + QStringLiteral("data"));
+    ASSERT_TRUE(QFile::link(outside, linked + QStringLiteral("data/Skin")));
+    for (const QString& other : {none, empty, linked}) {
+        SCOPED_TRACE(other.toStdString());
+        editor.takeProjectSkin(other);
+        EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    }
     EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
