@@ -1,6 +1,7 @@
 #include "CommandStrip.h"
 #include "DiscContract.h"
 #include "DiscImage.h"
+#include "DiscImageSizer.h"
 #include "EditorApp.h"
 #include "Form1.h"
 #include "MovieChecks.h"
