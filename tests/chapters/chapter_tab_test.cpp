@@ -144,6 +144,12 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("1"));
     EXPECT_EQ(tab.movieChooser()->currentIndex(), 0);
     EXPECT_EQ(tab.pictureField(1)->text(), QString()); // the name was given for movie 2
+    // Movie 1 has no part file: what stays on screen is marked as movie 2's.
+    EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
+    EXPECT_TRUE(tab.editor()->carriedOver(1));
+    EXPECT_FALSE(tab.titleField(1)->accessibleDescription().isEmpty());
+    EXPECT_TRUE(tab.titleField(2)->accessibleDescription().isEmpty())
+        << "an empty part carries nothing";
     tab.titleField(1)->clear();
     tab.editor()->setTitle(1, {});
     QTest::mouseClick(tab.nextButton(), Qt::LeftButton);
