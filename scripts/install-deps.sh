@@ -12,7 +12,7 @@ packages=(
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
     xserver-xorg-core xserver-xorg-video-dummy mpv
-    patchelf fonts-vlgothic mmdebstrap x11-utils
+    patchelf fonts-vlgothic mmdebstrap x11-utils openbox
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
     libisofs-dev libburn-dev xorriso genisoimage chromium chromium-driver
 )

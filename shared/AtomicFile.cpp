@@ -243,9 +243,11 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     // Opens the temporary file; `mode` is given to it before anything is written (-1: keep the
-    // target's own, or the default for a new file).
-    bool open(int mode = -1) {
-        sweep(folderOf(m_target));
+    // target's own, or the default for a new file). Without `swept` the folder is cleared of
+    // stopped runs' temporary files first.
+    bool open(int mode = -1, bool swept = false) {
+        if (!swept)
+            sweep(folderOf(m_target));
         m_fd = openTemp(m_target, m_temp);
         if (m_fd < 0) {
             m_temp.clear();
@@ -398,7 +400,8 @@ Result copy(const QString& source, const QString& target) {
         return failed(sourceError(source, errno));
     TempFile file(target);
     bool readFailed = false;
-    const bool copied = file.open(int(st.st_mode & 07777)) && copyAll(in, file.fd(), readFailed);
+    const bool copied =
+        file.open(int(st.st_mode & 07777), true) && copyAll(in, file.fd(), readFailed);
     const int error = errno;
     ::close(in);
     if (!copied)
@@ -486,7 +489,8 @@ Result Batch::write(const QString& target, const QByteArray& bytes) {
         return failedWith(EISDIR);
     if (!watch(folderOf(file.target()), why))
         return failed(why);
-    if (!file.open() || !writeAll(file.fd(), bytes.constData(), bytes.size()) || !file.close())
+    if (!file.open(-1, true) || !writeAll(file.fd(), bytes.constData(), bytes.size()) ||
+        !file.close())
         return failedWith(errno);
     m_files.push_back({file.release(), file.target()});
     return {};
