@@ -24,12 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/source-cache.sh"
 
 jobs=$(nproc)
-# Without the epoch: a colon in the folder's name would split LD_LIBRARY_PATH.
-installed_version() {
-    local v
-    v=$(dpkg-query -W -f='${Version}' "$1")
-    echo "${v#*:}"
-}
+installed_version() { dpkg-query -W -f='${Version}' "$1"; }
 
 ffmpeg_version=$(installed_version libavcodec-dev)
 mpv_version=$(installed_version libmpv-dev)
@@ -47,7 +42,8 @@ ffmpeg_options=(
     --disable-encoders --disable-muxers --disable-hwaccels
     --disable-filters "--enable-filter=$ffmpeg_filters"
 )
-ffmpeg_dir=$(source_cache_dir ffmpeg "$ffmpeg_version" "${ffmpeg_options[@]}")
+# The folders are named without the versions' epochs: a colon would split LD_LIBRARY_PATH.
+ffmpeg_dir=$(source_cache_dir ffmpeg "${ffmpeg_version#*:}" "${ffmpeg_options[@]}")
 
 # Makes the pkg-config files of an installed prefix relocatable.
 relocatable_pc() {
@@ -56,7 +52,7 @@ relocatable_pc() {
 
 build_ffmpeg() {
     local staging=$1 parent=$2 src
-    src=$(debian_source_fetch ffmpeg "$(dpkg-query -W -f='${Version}' libavcodec-dev)" "$parent")
+    src=$(debian_source_fetch ffmpeg "$ffmpeg_version" "$parent")
     # (set -e does not hold in a builder, which runs as a condition: each step is checked.)
     cd "$src" &&
         ./configure --prefix="$staging" --libdir="$staging/lib" "${ffmpeg_options[@]}" >&2 &&
@@ -85,7 +81,7 @@ mpv_options=(
     -Dvaapi=disabled -Dvdpau=disabled -Dcaca=disabled -Dsixel=disabled
     -Dcuda-hwaccel=disabled -Dcuda-interop=disabled
 )
-mpv_dir=$(source_cache_dir mpv "$mpv_version" "$ffmpeg_dir" "${mpv_options[@]}")
+mpv_dir=$(source_cache_dir mpv "${mpv_version#*:}" "$ffmpeg_dir" "${mpv_options[@]}")
 
 build_mpv() {
     local staging=$1 parent=$2 src
@@ -124,7 +120,7 @@ qt_options=(
     # What the runtime does not hold.
     -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_gtk3=OFF -DFEATURE_testlib=OFF
 )
-qt_dir=$(source_cache_dir qtbase-linux "$qt_version" "${qt_options[@]}" "${qt_targets[@]}")
+qt_dir=$(source_cache_dir qtbase-linux "${qt_version#*:}" "${qt_options[@]}" "${qt_targets[@]}")
 
 build_qt() {
     local staging=$1 parent=$2 src

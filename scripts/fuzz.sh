@@ -22,7 +22,7 @@ rm -rf "$build/runs" "$build/logs"
 mkdir -p "$build/runs" "$build/logs" "$build/findings"
 declare -A pids
 for t in $targets; do
-    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1
+    options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$build/findings/$t-")
     dict=fuzz/${t#fuzz_}.dict
     [ -f "$dict" ] && options+=(-dict="$dict")

@@ -100,8 +100,8 @@ void Batch::discard() {}
 Result Batch::copy(const QString& source, const QString& target) {
     return AtomicFile::copy(source, target);
 }
-Result Batch::write(const QString& target, const QByteArray& bytes) {
-    return AtomicFile::write(target, bytes);
+Result Batch::write(const QString& target, const QByteArray& bytes, int) {
+    return AtomicFile::write(target, bytes); // no execute bits here
 }
 Result Batch::commit() {
     return {};
@@ -243,9 +243,11 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     // Opens the temporary file; `mode` is given to it before anything is written (-1: keep the
-    // target's own, or the default for a new file).
-    bool open(int mode = -1) {
-        sweep(folderOf(m_target));
+    // target's own, or the default for a new file). Without `swept` the folder is cleared of
+    // stopped runs' temporary files first.
+    bool open(int mode = -1, bool swept = false) {
+        if (!swept)
+            sweep(folderOf(m_target));
         m_fd = openTemp(m_target, m_temp);
         if (m_fd < 0) {
             m_temp.clear();
@@ -398,7 +400,8 @@ Result copy(const QString& source, const QString& target) {
         return failed(sourceError(source, errno));
     TempFile file(target);
     bool readFailed = false;
-    const bool copied = file.open(int(st.st_mode & 07777)) && copyAll(in, file.fd(), readFailed);
+    const bool copied =
+        file.open(int(st.st_mode & 07777), true) && copyAll(in, file.fd(), readFailed);
     const int error = errno;
     ::close(in);
     if (!copied)
@@ -479,14 +482,15 @@ Result Batch::copy(const QString& source, const QString& target) {
     return {};
 }
 
-Result Batch::write(const QString& target, const QByteArray& bytes) {
+Result Batch::write(const QString& target, const QByteArray& bytes, int mode) {
     TempFile file(target);
     QString why;
     if (isFolder(file.target()))
         return failedWith(EISDIR);
     if (!watch(folderOf(file.target()), why))
         return failed(why);
-    if (!file.open() || !writeAll(file.fd(), bytes.constData(), bytes.size()) || !file.close())
+    if (!file.open(mode, true) || !writeAll(file.fd(), bytes.constData(), bytes.size()) ||
+        !file.close())
         return failedWith(errno);
     m_files.push_back({file.release(), file.target()});
     return {};
@@ -512,9 +516,8 @@ Result Batch::commit() {
         }
     }
     m_files = std::move(left);
-    // The new names on the disk too.
-    for (const int fd : std::as_const(m_fileSystems))
-        ::syncfs(fd);
+    // The names follow with the file system's next commit: whenever that comes, each name
+    // holds its old file or its new one, whole.
     discard();
     return result;
 }

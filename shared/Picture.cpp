@@ -233,8 +233,11 @@ QSize runLengthBmpSize(const Bytes& b) {
         return {};
     const qint64 width = static_cast<qint32>(b.le32(18));
     const qint64 height = std::abs(static_cast<qint64>(static_cast<qint32>(b.le32(22))));
-    // As the readers' own allocation limit: no picture of a disc is larger.
-    if (width <= 0 || height <= 0 || width > (qint64(1) << 28) / height)
+    // Within the readers' own allocation limit, which this picture made here would pass by:
+    // one byte a pixel, each line whole 32-bit words.
+    const qint64 limitMb = QImageReader::allocationLimit();
+    const qint64 limit = limitMb > 0 ? limitMb << 20 : qint64(1) << 28;
+    if (width <= 0 || height <= 0 || width > limit || (width + 3) / 4 * 4 > limit / height)
         return {};
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
@@ -266,7 +269,8 @@ QSize fitted(QSize size, QSize most, Qt::AspectRatioMode mode) {
 // Sets the reader up for a place of at most `most` pixels, from the size the header gives;
 // false when the picture is too large to decode at all.
 bool fitPlace(QImageReader& reader, const Bytes& b, QSize most, Qt::AspectRatioMode mode) {
-    QSize size = reader.size();
+    // A BMP stored from the top down gives a negative height.
+    QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
     // A GIF is decoded onto its logical screen, which the reader's size does not tell.
     if (reader.format().toLower() == "gif" && b.has(6, 4))
         size = size.expandedTo(QSize(int(b.le16(6)), int(b.le16(8))));

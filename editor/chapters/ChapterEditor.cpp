@@ -97,6 +97,7 @@ void ChapterEditor::reset() {
     cancelCapture();
     m_movie = 0;
     m_previous = 0;
+    m_probing = false;
     m_movieFile.clear();
     m_missing = false;
     m_duration = 0;
@@ -138,6 +139,7 @@ void ChapterEditor::chooseMovie(int movie) {
 }
 
 void ChapterEditor::resolveMovieFile() {
+    m_probing = false;
     m_movieFile.clear();
     m_missing = false;
     m_duration = 0;
@@ -164,6 +166,7 @@ void ChapterEditor::resolveMovieFile() {
         m_geometry = PartPicture::geometry(known->width, known->height);
         return;
     }
+    m_probing = true;
     m_probe.setFuture(QtConcurrent::run([file] { return MediaProbe::probe(file); }));
 }
 
@@ -174,6 +177,7 @@ void ChapterEditor::onProbed() {
     // A probe of a movie chosen before lands nowhere.
     if (m_movieFile.isEmpty() || info.path != m_movieFile)
         return;
+    m_probing = false;
     m_exactDuration = info.duration;
     m_duration = int(std::lrint(info.duration));
     m_geometry = PartPicture::geometry(info.width, info.height);

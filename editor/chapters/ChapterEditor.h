@@ -72,7 +72,7 @@ public:
     // The chosen movie's row names a file, but neither it nor the file beside it is there.
     bool movieMissing() const { return m_missing; }
     // The movie file is still being read (its length and picture size come with movieProbed).
-    bool isProbing() const { return m_probe.isRunning(); }
+    bool isProbing() const { return m_probing; }
     int duration() const { return m_duration; } // whole seconds
     double exactDuration() const { return m_exactDuration; }
     PartPicture::Geometry pictureGeometry() const { return m_geometry; }
@@ -187,6 +187,7 @@ private:
     int m_duration = 0;
     double m_exactDuration = 0.0;
     QFutureWatcher<MediaInfo> m_probe;
+    bool m_probing = false; // until the probe's answer for the current movie file arrived
     std::array<bool, PartCount> m_carried{};
     PartPicture::Geometry m_geometry;
     std::array<Part, PartCount> m_parts{};

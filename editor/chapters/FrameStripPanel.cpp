@@ -319,7 +319,6 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     top->addStretch();
     top->addWidget(ui.busy);
     top->addWidget(ui.timeLabel);
-    top->addWidget(ui.index);
     top->addWidget(ui.scenes);
     top->addWidget(ui.sceneProgress);
 
@@ -346,6 +345,7 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     pager->addWidget(ui.previous);
     pager->addWidget(ui.next);
     pager->addStretch();
+    pager->addWidget(ui.index);
 
     ui.positionLabel = new QLabel(QStringLiteral("0"), this);
     ui.positionLabel->setObjectName(QStringLiteral("positionLabel"));

@@ -48,7 +48,9 @@ const char* const HintProperty = "bexelHint";
 const QString kSizeCaption = QStringLiteral("使用済残量");
 // The meter of a project without movies shows what every disc holds: the player and, when
 // asked for, its runtime.
-const QString kEmptySizeCaption = QStringLiteral("使用済残量（動画なし：プレーヤーのみ）");
+const QString kEmptySizeCaption = QStringLiteral("使用済残量（動画なし）");
+const QString kEmptySizeNote =
+    QStringLiteral("動画のほかにディスクに入るもの（プレーヤーなど）の大きさです");
 
 struct RowBarItem {
     int index;
@@ -301,7 +303,6 @@ QWidget* MovieListPanel::buildDiskTab() {
     layout->addWidget(m_percent, 2, 4);
 
     m_sizeCaption = new QLabel(kSizeCaption, tab);
-    m_sizeCaption->setWordWrap(true);
     layout->addWidget(m_sizeCaption, 3, 3);
     m_sizeLabel = new QLabel(tab);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -638,7 +639,9 @@ void MovieListPanel::showImageSize(qint64 sectors) {
     for (int r = 1; r <= m_model->MovieCount() && !movies; ++r)
         movies = !m_model->text(r, MovieListModel::ColSource).isEmpty();
     m_sizeCaption->setText(movies ? kSizeCaption : kEmptySizeCaption);
+    m_sizeCaption->setToolTip(movies ? QString() : kEmptySizeNote);
     m_sizeCaption->setAccessibleName(m_sizeCaption->text());
+    m_sizeCaption->setAccessibleDescription(m_sizeCaption->toolTip());
     m_sizeLabel->setAccessibleDescription(m_sizeCaption->text());
 }
 

@@ -6,17 +6,12 @@
 #include "MenuData.h"
 #include "TextCodec.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -248,7 +243,7 @@ void DiscBuild::settleNames(const Ask& ask) {
 
 // ---- Files --------------------------------------------------------------------------------
 
-void DiscBuild::writeAutorun() {
+void DiscBuild::writeAutorun(AtomicFile::Batch& batch) {
     // What the file on the disk holds is known from the write itself: a file left from an
     // earlier build would read back the same even where nothing could be written.
     const AtomicFile::Result autorun =
@@ -260,20 +255,19 @@ void DiscBuild::writeAutorun() {
                  .arg(Disc::autorunFile(), autorun.error));
 
     const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
-    const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());
-    if (written && QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner |
-                                                     QFile::ExeGroup | QFile::ExeOther))
+    const AtomicFile::Result written = batch.write(script, autorunScriptText(), 0755);
+    if (written)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunScript()));
     else
         fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
                  .arg(Disc::autorunScript(), written.error));
 }
 
-void DiscBuild::writePage() {
+void DiscBuild::writePage(AtomicFile::Batch& batch) {
     const QString page = onDisc(Disc::pageFile());
     if (page.isEmpty())
         return;
-    const AtomicFile::Result written = AtomicFile::write(
+    const AtomicFile::Result written = batch.write(
         page, DiscPage::html(m_in.projectPath, DiscPage::projectSpelling(m_in.projectPath)));
     if (written)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::pageFile()));
@@ -338,7 +332,7 @@ void DiscBuild::planTree(const QString& source, const QString& target, QList<Cop
 }
 
 void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const Progress& progress,
-                          const std::atomic<bool>* cancel) {
+                          const std::atomic<bool>* cancel, AtomicFile::Batch& batch) {
     for (const QString& folder : folders) {
         if (!FileUtil::isInside(m_in.projectPath, folder) || !QDir().mkpath(folder))
             fail(QStringLiteral("フォルダ「%1」を作れませんでした。")
@@ -350,9 +344,6 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
     qint64 done = 0;
     if (progress)
         progress(0, total);
-    // The copies become the disc's files together, after one flush: stopped before, the disc
-    // keeps every earlier file, never a new player beside an old runtime.
-    AtomicFile::Batch batch;
     for (const Copy& c : plan) {
         if (cancel && cancel->load()) {
             m_report.cancelled = true;
@@ -393,8 +384,12 @@ QString DiscBuild::onDisc(const QString& relative) {
 }
 
 void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel) {
-    writeAutorun();
-    writePage();
+    // The copies and the generated files become the disc's files together, after one flush:
+    // stopped before, the disc keeps every earlier file, never a new player beside an old
+    // runtime.
+    AtomicFile::Batch batch;
+    writeAutorun(batch);
+    writePage(batch);
     makeVideoFolders();
 
     QList<Copy> plan;
@@ -437,7 +432,7 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
     for (const QString& line : missing)
         fail(line);
 
-    runCopies(plan, folders, progress, cancel);
+    runCopies(plan, folders, progress, cancel, batch);
 }
 
 void DiscBuild::noteEarlierRuntime() {
@@ -477,130 +472,4 @@ MessageRequest DiscBuild::finalMessage() const {
     return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください") + kCrLf +
                 folder + notes,
             QStringLiteral("完了"), MsgIcon::Exclamation, MsgButtons::Ok};
-}
-
-// ---- From the main window ---------------------------------------------------------------
-
-DiscBuildJob::DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder)
-    : QObject(window), m_window(window), m_build(std::move(input)),
-      m_openFolder(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
-          return QDesktopServices::openUrl(url);
-      })) {}
-
-DiscBuildJob::~DiscBuildJob() {
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
-
-QProgressDialog* DiscBuildJob::openProgress(QWidget* window, const QString& label,
-                                            const QString& title, std::atomic<bool>& cancel) {
-    auto* dialog = new QProgressDialog(label, QStringLiteral("キャンセル"), 0, 1000, window);
-    dialog->setWindowTitle(title);
-    dialog->setAccessibleName(title);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(300);
-    dialog->setValue(0);
-    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&cancel] { cancel = true; });
-    return dialog;
-}
-
-void DiscBuildJob::start() {
-    m_build.settleNames([this](const MessageRequest& r) {
-        return Messages::show(m_window, r.text, r.caption, r.icon, r.buttons);
-    });
-
-    m_dialog = openProgress(m_window, QStringLiteral("ディスクのフォルダを作成しています…"),
-                            QStringLiteral("ディスクの作成"), m_cancel);
-    // Emitted on the worker thread, shown on this one.
-    connect(this, &DiscBuildJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
-        m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-    });
-
-    m_thread = QThread::create([this] {
-        try {
-            m_build.layOut([this](qint64 done, qint64 total) { emit progressed(done, total); },
-                           &m_cancel);
-        } catch (const std::exception& e) {
-            m_build.noteFailure(QString::fromLocal8Bit(e.what()));
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &DiscBuildJob::onLaidOut);
-    m_thread->start();
-}
-
-void DiscBuildJob::onLaidOut() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    delete m_dialog;
-    m_dialog = nullptr;
-    if (!m_build.report().cancelled &&
-        !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
-        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。")
-                                .arg(QDir::toNativeSeparators(m_build.input().projectPath)));
-    const MessageRequest message = m_build.finalMessage();
-    Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
-    emit finished();
-    deleteLater();
-}
-
-// ---- From the command line -------------------------------------------------------------
-
-int DiscBuild::runCommand(const QStringList& args) {
-    const auto print = [](const QString& line, FILE* to) {
-        std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
-    };
-    QString project;
-    bool runtime = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--runtime"))
-            runtime = true;
-        else if (project.isEmpty() && !a.startsWith(QLatin1String("--")))
-            project = a;
-        else {
-            print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
-            return 2;
-        }
-    }
-    if (project.isEmpty() || !isFolder(project)) {
-        print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
-        return 2;
-    }
-
-    DiscBuildInput in;
-    in.projectPath = QFileInfo(project).absoluteFilePath();
-    in.appDir = QCoreApplication::applicationDirPath();
-    in.runtime = runtime;
-    const LoadedProject loaded = MenuData::load(FileUtil::withSlash(in.projectPath));
-    in.settings = loaded.settings;
-    for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
-        in.movies.append({loaded.records[i].discPath, loaded.records[i].source});
-
-    DiscBuild build(in);
-    // No one to ask: every name stays as it is, and is listed here.
-    build.settleNames([&](const MessageRequest& r) {
-        print(QString(r.text).replace(kCrLf, QStringLiteral(" ")) + QStringLiteral(" → いいえ"),
-              stdout);
-        return MsgAnswer::No;
-    });
-    build.layOut();
-    if (const QString left = MenuData::leftOut(loaded); !left.isEmpty())
-        build.noteFailure(left);
-    for (const QString& line : build.report().done)
-        print(line, stdout);
-    if (build.report().runtimeBytes > 0)
-        print(QStringLiteral("runtime: %1 MiB")
-                  .arg(double(build.report().runtimeBytes) / (1 << 20), 0, 'f', 1),
-              stdout);
-    for (const QString& line : build.report().failures)
-        print(QStringLiteral("失敗： ") + line, stderr);
-    if (!build.report().ok())
-        return 1;
-    print(build.finalMessage().text, stdout);
-    return 0;
 }

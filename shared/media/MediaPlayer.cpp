@@ -97,6 +97,9 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
     setOption(mpv, MpvNames::HrSeek, "yes");
     // With zimg the software renderer gets SD colours wrong.
     setOption(mpv, MpvNames::SwsAllowZimg, "no");
+    // A frame is handed to the widget at its display time, not ahead of it: the widget draws it
+    // at once and never waits inside mpv on the GUI thread.
+    setOption(mpv, MpvNames::VideoTimingOffset, "0");
     setOption(mpv, MpvNames::AudioDisplay, "no");
     // Seeking draws no bar over the picture; decoding is done in software, so no GPU
     // interop library is looked for.

@@ -63,8 +63,10 @@ protected:
             mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio),
                                int(height() * ratio), 0};
             int flipY = 1;
+            int block = 0; // as the software path: never wait in mpv for a frame's time
             mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                          {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
             mpv_render_context_render(m_owner->m_render, params);
         } else {
@@ -234,10 +236,13 @@ void VideoWidget::renderSoftware() {
     int swSize[2] = {size.width(), size.height()};
     char format[] = "bgr0"; // QImage::Format_RGB32 in memory order on a little-endian machine
     size_t stride = size_t(m_frame.bytesPerLine());
+    // The GUI thread never sleeps in mpv until a frame's display time: it draws what is due.
+    int block = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, swSize},
                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(m_render, params);
     m_frame.setDevicePixelRatio(devicePixelRatioF());
