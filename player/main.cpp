@@ -3,8 +3,13 @@
 #include "DiscContract.h"
 #include "Display.h"
 #include "Orvo.h"
-#include "QuitOnSignal.h"
 #include "StartFolder.h"
+#include "TestReport.h"
+#ifdef Q_OS_WIN
+#include "WinStart.h"
+#else
+#include "QuitOnSignal.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -43,11 +48,15 @@ public:
 
 // A disc built with the runtime carries a Japanese font beside the player: a bare system has
 // none, and every character would be an empty box. Without the folder nothing is loaded.
-void loadRuntimeFonts() {
+// Returns the families loaded.
+QStringList loadRuntimeFonts() {
     const QDir fonts(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                      Disc::runtimeFonts());
+    QStringList families;
     for (const QFileInfo& font : fonts.entryInfoList(QDir::Files))
-        QFontDatabase::addApplicationFont(font.filePath());
+        families << QFontDatabase::applicationFontFamilies(
+            QFontDatabase::addApplicationFont(font.filePath()));
+    return families;
 }
 
 } // namespace
@@ -56,16 +65,25 @@ int main(int argc, char** argv) {
     AppStart::ensureRuntimeDir();
     AppStart::preferEglOnX11();
     QApplication app(argc, argv);
-    // Asked to stop, the player ends as after closing its window; ending on an error or through
-    // exit(), it still gives the display back the mode it had.
+#ifndef Q_OS_WIN
+    // Asked to stop, the player ends as after closing its window. (Windows asks a program to
+    // end by closing its windows.)
     QuitOnSignal quitOnSignal;
+#endif
+    // Ending on an error or through exit(), the player still gives the display back the mode
+    // it had.
     std::set_terminate([] {
         DisplayModes::Display::releaseAll();
         std::abort();
     });
     std::atexit([] { DisplayModes::Display::releaseAll(); }); // exit() from deep inside
     AppStart::loadQtTranslations(app);
-    loadRuntimeFonts();
+    const QStringList discFonts = loadRuntimeFonts();
+#ifdef Q_OS_WIN
+    WinStart::useJapaneseUiFont(discFonts);
+#else
+    Q_UNUSED(discFonts);
+#endif
     StartFolder start = findStartFolder(QCoreApplication::applicationDirPath(),
                                         QCoreApplication::arguments().mid(1));
     if (!start.hasData && start.commandLine.isEmpty()) {
@@ -80,6 +98,7 @@ int main(int argc, char** argv) {
     }
     Orvo orvo(start.discFolder, start.commandLine, makeDesktopScreenSaverProbe());
     orvo.start();
+    TestReport::install(orvo.menu());
     if (qEnvironmentVariableIsSet("ORVO_QUIT_WHEN_SHOWN") && orvo.menu())
         orvo.menu()->installEventFilter(new QuitWhenPainted(&app));
     return app.exec();

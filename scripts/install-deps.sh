@@ -15,6 +15,13 @@ packages=(
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
     libisofs-dev libburn-dev xorriso genisoimage chromium chromium-driver
 )
+# The Windows player, Orvo.exe: the cross compiler and GoogleTest's sources for its tests;
+# Wine to run them, with GStreamer for the media Wine plays; xdotool to drive its windows.
+windows_player_packages=(
+    g++-mingw-w64-x86-64-posix googletest
+    wine wine64 gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad xdotool
+)
+packages+=("${windows_player_packages[@]}")
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 
@@ -35,3 +42,7 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     grep -q '^ja_JP\.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
     "${SUDO[@]}" locale-gen
 fi
+
+# The Windows player's Qt, built once per machine from Debian's source (minutes; the time is
+# printed), kept in the source-build cache.
+"${SUDO[@]}" "$(dirname "$0")/build-qt-windows.sh" >/dev/null

@@ -28,8 +28,10 @@ Result writeStream(const QString& path, const Producer& next) {
     if (!out.open(QIODevice::WriteOnly))
         return {false, out.errorString()};
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+#ifdef __linux__
     qint64 written = 0;
     qint64 synced = 0; // bytes handed to the disk so far
+#endif
     for (;;) {
         const qint64 got = next(buffer.data(), buffer.size());
         if (got == 0)
@@ -43,8 +45,8 @@ Result writeStream(const QString& path, const Producer& next) {
             out.cancelWriting();
             return {false, why};
         }
-        written += got;
 #ifdef __linux__
+        written += got;
         // A large file goes to the disk while it is written, a window at a time, instead of
         // all at the end: the closing sync is short and the page cache is not flooded. Eight
         // windows stay in flight, so the disk always has work queued.

@@ -1,6 +1,7 @@
 #include "MenuWindow.h"
 
 #include "DesktopActions.h"
+#include "DesktopDisplay.h"
 #include "DiscContract.h"
 #include "KeyCodes.h"
 #include "Layout.h"
@@ -8,7 +9,6 @@
 #include "Picture.h"
 #include "PictureBox.h"
 #include "PreviewPort.h"
-#include "XRandrDisplay.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #include "PlaybackWindow.h"
 
+#include "DesktopDisplay.h"
 #include "DesktopScreenSaver.h"
 #include "PictureBox.h"
-#include "XRandrDisplay.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
