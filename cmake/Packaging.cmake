@@ -16,8 +16,9 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
 install(TARGETS bexel RUNTIME DESTINATION ${BEXEL_INSTALL_DIR})
 install(TARGETS orvo RUNTIME DESTINATION ${BEXEL_INSTALL_DIR}/Menu)
 install(TARGETS orvo_preview LIBRARY DESTINATION ${BEXEL_INSTALL_DIR}/Menu)
-# What the build lays out beside the programs: the skin sets.
-install(DIRECTORY ${BEXEL_APPDIR}/Skin DESTINATION ${BEXEL_INSTALL_DIR} OPTIONAL)
+# The skin sets as the build drew them (not AppDir/Skin, where a program run from the build
+# folder may have left something).
+install(DIRECTORY ${BEXEL_SKIN_SETS}/ DESTINATION ${BEXEL_INSTALL_DIR}/Skin OPTIONAL)
 # The player's runtime as scripts/make-runtime.sh laid it out in AppDir/Menu.
 if(BEXEL_PLAYER_RUNTIME)
     set(runtime_dir ${BEXEL_APPDIR}/Menu)
@@ -25,6 +26,12 @@ if(BEXEL_PLAYER_RUNTIME)
                       ${runtime_dir}/translations
             DESTINATION ${BEXEL_INSTALL_DIR}/runtime COMPONENT runtime)
     install(FILES ${runtime_dir}/qt.conf DESTINATION ${BEXEL_INSTALL_DIR}/runtime
+            COMPONENT runtime)
+    # Its copyright file quotes those of the Debian packages its files come from.
+    install(CODE "execute_process(COMMAND ${PROJECT_SOURCE_DIR}/cmake/runtime-copyright.sh
+                      ${runtime_dir}
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/bexel-disc-runtime/copyright\"
+                      COMMAND_ERROR_IS_FATAL ANY)"
             COMPONENT runtime)
 endif()
 foreach(link bexel:bexel orvo:Menu/orvo)
@@ -39,6 +46,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/desktop/bexel.desktop
               ${PROJECT_SOURCE_DIR}/assets/desktop/orvo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bexel)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/desktop/bexel.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/player/orvo.png
@@ -46,6 +54,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/player/orvo.png
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
+# The programs are shipped stripped; their debug information goes into the package
+# bexel-dbgsym (a .ddeb) beside them. (CPACK_STRIP_FILES would strip it before it is split off.)
+set(CPACK_DEBIAN_PROGRAMS_DEBUGINFO_PACKAGE ON)
 set(CPACK_COMPONENTS_ALL programs)
 if(BEXEL_PLAYER_RUNTIME)
     list(APPEND CPACK_COMPONENTS_ALL runtime)

@@ -1,5 +1,6 @@
 #include "CommandStrip.h"
 
+#include <QAbstractButton>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,16 @@ static void initAssets() {
 }
 
 namespace {
+
+// One item as a screen reader meets it: a push button with its press action. The strip draws
+// the picture and takes the pointer; the button itself shows nothing.
+class StripItem : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 const char* const kItemNames[CommandStrip::ItemCount] = {
     "プロジェクトを開く", "保存", "ディスクフォルダの作成", "ディスクイメージの作成"};
@@ -33,11 +44,16 @@ CommandStrip::CommandStrip(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("コマンド"));
     // Each item is a child the screen reader and outside automation can find by name.
     for (int i = 0; i < ItemCount; ++i) {
-        auto* item = new QWidget(this);
+        auto* item = new StripItem(this);
         item->setGeometry(0, i * ItemHeight, ItemWidth, ItemHeight);
         item->setAttribute(Qt::WA_TransparentForMouseEvents);
+        item->setFocusPolicy(Qt::NoFocus);
         item->setAccessibleName(QString::fromUtf8(kItemNames[i]));
         item->setToolTip(item->accessibleName());
+        connect(item, &QAbstractButton::clicked, this, [this, i] {
+            if (isItemEnabled(i))
+                emit itemActivated(i);
+        });
         m_items[i] = item;
     }
 }

@@ -10,6 +10,7 @@
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "Picture.h"
+#include "SkinEditor.h"
 #include "SkinTab.h"
 
 #include <QCheckBox>
@@ -275,6 +276,7 @@ void Form1::DATAload() {
         }
     }
     m_text15[1]->setText(ps.url);
+    m_skins->editor()->takeProjectSkin(projectPath());
     m_iconLabel->setText(ps.icon);
     if (!ps.icon.isEmpty())
         DiscIcon::show(m_image2, Picture::load(FileUtil::findNoCase(
@@ -295,6 +297,9 @@ void Form1::DATAload() {
     if (p.hasMovieTable)
         m_combo1->addItems(sources);
     m_savedState = projectState();
+    // Movies past the table's 70 are not in the list; saving would lose them unsaid.
+    if (const QString left = MenuData::leftOut(p); !left.isEmpty())
+        Messages::show(this, left, QStringLiteral("注意"), MsgIcon::Exclamation);
 }
 
 bool Form1::SaveProject() {
@@ -306,10 +311,8 @@ bool Form1::SaveProject() {
     for (qsizetype i = 0; i < movies.size(); ++i)
         m_movies->model()->setText(static_cast<int>(i) + 1, MovieListModel::ColDisc,
                                    movies[i].discPath);
-    if (!result.ok) {
-        Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
+    if (!reportSaved(result))
         return false;
-    }
     m_savedState = projectState();
     emit projectSaved();
     Messages::show(this, QStringLiteral("保存しました。"), kSaveCaption, MsgIcon::Exclamation);
@@ -349,12 +352,18 @@ void Form1::connectNotify(const QMetaMethod& signal) {
     QMainWindow::connectNotify(signal);
 }
 
-void Form1::SaveCodecSettings() {
-    MenuData::SaveCodecSettings(projectPath(), menuSettings());
+bool Form1::SaveCodecSettings() {
+    return reportSaved(MenuData::SaveCodecSettings(projectPath(), menuSettings()));
 }
 
-void Form1::SaveSourceNames() {
-    MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles());
+bool Form1::SaveSourceNames() {
+    return reportSaved(MenuData::SaveSourceNames(projectPath(), m_movies->sourceFiles()));
+}
+
+bool Form1::reportSaved(const MenuData::SaveResult& result) {
+    if (!result.ok)
+        Messages::show(this, result.error, kSaveCaption, MsgIcon::Critical);
+    return result.ok;
 }
 
 void Form1::onCommand(int item) {

@@ -32,14 +32,16 @@ public:
     void DATAload();
     // Command strip item 1; false when the project could not be saved (the user was told).
     bool SaveProject();
-    void SaveCodecSettings();
+    // The codec rows ("Codecを保存"); false when they could not be saved (the user was told).
+    bool SaveCodecSettings();
     // The list or the settings differ from what the last load or save had.
     bool hasUnsavedChanges();
     // Command strip items 2 and 3 act only while enabled: each is enabled when something
     // connects to its signal (buildRequested, imageRequested), and may be switched here.
     void setBuildEnabled(bool on);
     void setImageEnabled(bool on);
-    void SaveSourceNames();
+    // "元のファイル名の保存": the source names into File.ini; false when that failed (told).
+    bool SaveSourceNames();
 
     // What the settings boxes hold, and putting values into them.
     MenuSettings menuSettings() const;
@@ -90,6 +92,8 @@ private:
     QWidget* makeSkinTab();
     QWidget* makeAutorunTab();
     QString projectPath() const { return m_ctx.ProjectPath; }
+    // A failed save shown in the "保存" box.
+    bool reportSaved(const MenuData::SaveResult& result);
     // What saving would write, to tell whether anything changed since the last load or save.
     QStringList projectState();
 

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     static_cast<qsizetype>(static_cast<unsigned char>(bytes[before]) |
                                            (static_cast<unsigned char>(bytes[before + 1]) << 8));
                 expected = before + 2 + n;
-                // One character for each byte or pair of bytes.
-                FUZZ_CHECK(text.size() <= n && 2 * text.size() >= n);
+                // One character for each byte or pair of bytes; a lead byte at the very end,
+                // with no second byte, is dropped.
+                FUZZ_CHECK(text.size() <= n && 2 * text.size() + 1 >= n);
             } else {
                 FUZZ_CHECK(text == QStringLiteral("unchanged"));
             }

@@ -68,7 +68,11 @@ void checkSettings(const DiscFolder& folder, bool unicode16) {
     // A write changes its own values only. Only a UTF-16 file may refuse one.
     MenuSettings expected = editor;
     expected.url = QStringLiteral("http://example.com/menu");
-    Disc::writeUrl(folder, expected.url);
+    {
+        Disc::SettingsWrite ini(folder);
+        ini.url(expected.url);
+        FUZZ_CHECK(ini.save().ok || unicode16);
+    }
     MenuSettings got = Disc::readSettings(folder);
     if (unicode16)
         expected.url = got.url;
@@ -76,7 +80,11 @@ void checkSettings(const DiscFolder& folder, bool unicode16) {
 
     expected.shellCaption[1] = QStringLiteral("再生");
     expected.shellCommand[1] = QStringLiteral("Orvo.exe 2");
-    Disc::writeShellRow(folder, 1, expected.shellCaption[1], expected.shellCommand[1]);
+    {
+        Disc::AutorunWrite autorun(folder);
+        autorun.shellRow(1, expected.shellCaption[1], expected.shellCommand[1]);
+        FUZZ_CHECK(autorun.save().ok || unicode16);
+    }
     got = Disc::readSettings(folder);
     if (unicode16) {
         expected.shellCaption[1] = got.shellCaption[1];
@@ -97,7 +105,11 @@ void checkSettings(const DiscFolder& folder, bool unicode16) {
     }
     FUZZ_CHECK(same(got, expected));
 
-    Disc::writeAutorunOpen(folder);
+    {
+        Disc::AutorunWrite autorun(folder);
+        autorun.open();
+        autorun.save();
+    }
     if (!unicode16)
         FUZZ_CHECK(Disc::storedAutorunOpen(folder) == Disc::autorunProgram());
     FUZZ_CHECK(sameExceptDefDir(Disc::readSettings(folder), expected));
@@ -110,7 +122,11 @@ void checkSourceNames(const QString& project, bool unicode16) {
         FUZZ_CHECK(profileValue(names[movie]));
     }
     const QString clip = QStringLiteral("旅行 1.avi");
-    Disc::writeSourceName(project, 2, clip);
+    {
+        Disc::SourceNamesWrite ini(project);
+        ini.name(2, clip);
+        ini.save();
+    }
     if (!unicode16)
         FUZZ_CHECK(Disc::readSourceName(project, 2) == clip);
     for (int movie = 0; movie < 2; ++movie)

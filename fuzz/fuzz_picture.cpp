@@ -1,6 +1,6 @@
-// Pictures by content: Picture::fromData and load over any bytes. The structure checks decide
-// whether a JPEG, BMP, GIF, PNG or icon is complete before the decoder sees it; whatever they
-// let through must decode to a real picture of a size the decoder may allocate.
+// Pictures by content: Picture::fromData and load over any bytes, also for a place. The structure
+// checks decide whether a JPEG, BMP, GIF, PNG or icon is complete before the decoder sees it;
+// whatever they let through must decode to a real picture of a size the decoder may allocate.
 
 #include "FuzzSupport.h"
 #include "Picture.h"
@@ -48,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (sameEveryPixel)
             FUZZ_CHECK(loaded.convertToFormat(QImage::Format_ARGB32) == drawn);
     }
+    // For a place: never larger than it, and nothing where the whole picture shows nothing.
+    const QSize place(256, 192);
+    const QImage placed = Picture::fromData(bytes, place);
+    FUZZ_CHECK(placed.isNull() ||
+               (placed.width() <= place.width() && placed.height() <= place.height()));
+    FUZZ_CHECK(!image.isNull() || placed.isNull());
     return 0;
 }

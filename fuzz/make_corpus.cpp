@@ -343,10 +343,12 @@ void discSeeds(const QTemporaryDir& tmp) {
     QDir().mkpath(root + QStringLiteral("/data"));
     const DiscFolder folder(root, QString());
     const QString defDir = QStringLiteral("旅行");
-    Disc::writeTitleKeys(folder, QStringLiteral("夏の旅行"), QStringLiteral("3"), &defDir);
-    Disc::writeUrl(folder, QStringLiteral("http://example.com/"));
-    Disc::writeCodecRow(folder, 0, QStringLiteral("MPEG-2"), QStringLiteral("codec\\mpeg2.exe"));
-    Disc::writeCodecRow(folder, 2, QStringLiteral("Only name"), QString());
+    Disc::SettingsWrite ini(folder);
+    ini.titleKeys(QStringLiteral("夏の旅行"), QStringLiteral("3"), &defDir);
+    ini.url(QStringLiteral("http://example.com/"));
+    ini.codecRow(0, QStringLiteral("MPEG-2"), QStringLiteral("codec\\mpeg2.exe"));
+    ini.codecRow(2, QStringLiteral("Only name"), QString());
+    ini.save();
     const QByteArray settings = fileBytes(folder.dataFile(Disc::settingsFile()));
     put("fuzz_disc_contract", "writer_movie.ini", settings);
     put("fuzz_disc_contract", "movie_lf_only.ini", lineEnds(settings, "\n"));
@@ -362,15 +364,19 @@ void discSeeds(const QTemporaryDir& tmp) {
     }
     put("fuzz_disc_contract", "movie_utf16le.ini", le);
 
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, QStringLiteral("data\\Skin\\disc.ico"));
-    Disc::writeShellRow(folder, 0, QStringLiteral("メニュー"), QStringLiteral("Orvo.exe"));
-    Disc::writeShellRow(folder, 1, QStringLiteral("Sub menu"), QStringLiteral("Orvo.exe sub"));
+    Disc::AutorunWrite autorun(folder);
+    autorun.open();
+    autorun.icon(QStringLiteral("data\\Skin\\disc.ico"));
+    autorun.shellRow(0, QStringLiteral("メニュー"), QStringLiteral("Orvo.exe"));
+    autorun.shellRow(1, QStringLiteral("Sub menu"), QStringLiteral("Orvo.exe sub"));
+    autorun.save();
     put("fuzz_disc_contract", "writer_autorun.inf",
         fileBytes(folder.programFile(Disc::autorunFile())));
 
-    Disc::writeSourceName(root, 1, QStringLiteral("旅行 1.avi"));
-    Disc::writeSourceName(root, 2, QStringLiteral("clip.mpg"));
+    Disc::SourceNamesWrite names(root);
+    names.name(1, QStringLiteral("旅行 1.avi"));
+    names.name(2, QStringLiteral("clip.mpg"));
+    names.save();
     put("fuzz_disc_contract", "writer_file.ini",
         fileBytes(root + QLatin1Char('/') + Disc::sourceNamesFile()));
 

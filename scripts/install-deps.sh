@@ -8,12 +8,26 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpv-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
     libgtest-dev libgmock-dev clang-format clang-tidy dpkg-dev desktop-file-utils
+    clang libclang-rt-14-dev
     libxrandr-dev libxss-dev dbus ffmpegthumbnailer
     xvfb xauth imagemagick fonts-noto-cjk locales qt6-translations-l10n
     xserver-xorg-core xserver-xorg-video-dummy mpv
-    patchelf fonts-vlgothic mmdebstrap x11-utils
+    patchelf fonts-vlgothic mmdebstrap x11-utils openbox
     at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
     libisofs-dev libburn-dev xorriso genisoimage chromium chromium-driver
+)
+# The Linux player's runtime for discs, built from Debian's sources
+# (scripts/build-runtime-libs.sh): FFmpeg, libmpv, and Qt without ICU.
+packages+=(
+    dpkg-dev nasm meson zlib1g-dev libdav1d-dev
+    libass-dev liblua5.2-dev libpulse-dev libasound2-dev
+    libglib2.0-dev libdbus-1-dev libpcre2-dev libdouble-conversion-dev libb2-dev libzstd-dev
+    libmd4c-dev libmd4c-html0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
+    libpng-dev libjpeg-dev libegl-dev libgl-dev libvulkan-dev libatspi2.0-dev
+    libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxcb-glx0-dev libxcb-icccm4-dev
+    libxcb-image0-dev libxcb-keysyms1-dev libxcb-randr0-dev libxcb-render-util0-dev
+    libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-util-dev
+    libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xinput-dev libxcb-xkb-dev
 )
 # The Windows player, Orvo.exe: the cross compiler and GoogleTest's sources for its tests;
 # Wine to run them, with GStreamer for the media Wine plays; xdotool to drive its windows.
@@ -43,6 +57,8 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     "${SUDO[@]}" locale-gen
 fi
 
+# The runtime's libraries, once per machine (each build prints its time).
+"${SUDO[@]}" "$(dirname "$0")/build-runtime-libs.sh" >/dev/null
 # The Windows player's Qt, built once per machine from Debian's source (minutes; the time is
 # printed), kept in the source-build cache.
 "${SUDO[@]}" "$(dirname "$0")/build-qt-windows.sh" >/dev/null

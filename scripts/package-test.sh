@@ -11,8 +11,32 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 packages=(bexel bexel-disc-runtime)
 lib=/usr/lib/bexel
 
-rm -f "$build"/bexel_*.deb "$build"/bexel-disc-runtime_*.deb
+rm -f "$build"/bexel_*.deb "$build"/bexel-disc-runtime_*.deb "$build"/bexel-dbgsym_*.ddeb
+# What a program run from the build folder leaves beside it: a variation saved into a skin set,
+# projects, the catalogue and the work folder. None of it may go into a package. (Only what is
+# not there already is made here, and removed again.)
+appdir=$build/AppDir
+planted=()
+plant() { # plant ENTRY [FILE]: ENTRY made (a file, or a folder holding FILE) unless it is there
+    local top=$appdir/$1
+    [ -e "$top" ] && return
+    if [ -n "${2:-}" ]; then
+        mkdir -p "$(dirname "$top/$2")"
+        echo left >"$top/$2"
+    else
+        echo left >"$top"
+    fi
+    planted+=("$top")
+}
+plant "Skin/ORVO/私の版" Film
+plant Title 旅行/data/Movie.ini
+plant edit.dat
+plant '$Temp' Skin/Film
+remove_planted() { rm -rf "${planted[@]}"; }
+trap remove_planted EXIT
 (cd "$build" && cpack -G DEB >/dev/null)
+remove_planted
+trap - EXIT
 debs=()
 for name in "${packages[@]}"; do
     deb=$(ls "$build/${name}"_*.deb 2>/dev/null) || {
@@ -23,6 +47,18 @@ for name in "${packages[@]}"; do
     dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ */  depends: /'
     debs+=("$PWD/$deb")
 done
+
+# The package holds what the build made: no user data, the built-in sets as they were drawn.
+contents=$(dpkg-deb -c "${debs[0]}")
+for unwanted in 私の版 /Title/ edit.dat '$Temp'; do
+    if grep -qF "$unwanted" <<<"$contents"; then
+        echo "bexel holds user data ($unwanted):" >&2
+        grep -F "$unwanted" <<<"$contents" >&2
+        exit 1
+    fi
+done
+# The programs stripped, their debug information in the dbgsym package beside them.
+ls "$build"/bexel-dbgsym_*.ddeb >/dev/null
 
 # The runtime is copied onto discs, never run here: it asks for nothing a bare system lacks.
 runtime_deb=${debs[1]}
@@ -50,6 +86,18 @@ trap cleanup EXIT
 
 desktop-file-validate /usr/share/applications/bexel.desktop /usr/share/applications/orvo.desktop
 test -x /usr/bin/bexel
+for program in "$lib/bexel" "$lib/Menu/orvo" "$lib/Menu/orvo_preview.so"; do
+    if readelf -S --wide "$program" | grep -qE '\.debug_info|\.symtab'; then
+        echo "$program is installed with its debug information or symbol table" >&2
+        exit 1
+    fi
+done
+for name in "${packages[@]}"; do
+    if [ ! -s "/usr/share/doc/$name/copyright" ]; then
+        echo "$name has no copyright file" >&2
+        exit 1
+    fi
+done
 
 # The runtime lies in its own folder, so the installed player keeps the system's libraries
 # and plugins (its RPATH is $ORIGIN/lib, and Qt reads a qt.conf beside it).

@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "FileUtil.h"
-#include "clsIniFile.h"
 
 #include <QStringDecoder>
 
@@ -135,85 +134,88 @@ int MenuSettings::movieCount() const {
 
 MenuSettings readSettings(const DiscFolder& folder, const QString& defDirDefault) {
     MenuSettings s;
-    clsIniFile ini;
-    const QString file = settingsPath(folder);
-    s.menuTitle = ini.GetStrValue(file, kTitleSection, kTitleKey, QString());
-    s.fileNum = ini.GetIntValue(file, kTitleSection, kFileNumKey, 1);
-    s.defDir = ini.GetStrValue(file, kTitleSection, kDefDirKey, defDirDefault);
-    s.url = ini.GetStrValue(file, kSettingSection, kUrlKey, QString());
+    const ProfileDocument ini(settingsPath(folder));
+    s.menuTitle = ini.readString(kTitleSection, kTitleKey, QString());
+    s.fileNum = ini.readInt(kTitleSection, kFileNumKey, 1);
+    s.defDir = ini.readString(kTitleSection, kDefDirKey, defDirDefault);
+    s.url = ini.readString(kSettingSection, kUrlKey, QString());
     for (int k = 0; k < Rows; ++k) {
-        s.codecName[k] = ini.GetStrValue(file, kCodecSection, codecNameKey(k), QString());
-        s.codecPath[k] = ini.GetStrValue(file, kCodecSection, codecPathKey(k), QString());
+        s.codecName[k] = ini.readString(kCodecSection, codecNameKey(k), QString());
+        s.codecPath[k] = ini.readString(kCodecSection, codecPathKey(k), QString());
     }
-    const QString autorun = autorunPath(folder);
-    s.icon = ini.GetStrValue(autorun, kAutorunSection, kIconKey, QString());
+    const ProfileDocument autorun(autorunPath(folder));
+    s.icon = autorun.readString(kAutorunSection, kIconKey, QString());
     for (int k = 0; k < Rows; ++k) {
-        s.shellCaption[k] = ini.GetStrValue(autorun, kAutorunSection, shellKey(k), QString());
-        s.shellCommand[k] =
-            ini.GetStrValue(autorun, kAutorunSection, shellCommandKey(k), QString());
+        s.shellCaption[k] = autorun.readString(kAutorunSection, shellKey(k), QString());
+        s.shellCommand[k] = autorun.readString(kAutorunSection, shellCommandKey(k), QString());
     }
     return s;
 }
 
-void writeTitleKeys(const DiscFolder& folder, const QString& title, const QString& fileNum,
-                    const QString* defDir) {
-    clsIniFile ini;
-    const QString file = settingsPath(folder);
-    ini.SetValue(title, file, kTitleSection, kTitleKey);
-    ini.SetValue(fileNum, file, kTitleSection, kFileNumKey);
+SettingsWrite::SettingsWrite(const DiscFolder& folder) : m_doc(settingsPath(folder)) {}
+
+void SettingsWrite::titleKeys(const QString& title, const QString& fileNum, const QString* defDir) {
+    m_doc.write(kTitleSection, kTitleKey, title);
+    m_doc.write(kTitleSection, kFileNumKey, fileNum);
     if (defDir != nullptr)
-        ini.SetValue(*defDir, file, kTitleSection, kDefDirKey);
+        m_doc.write(kTitleSection, kDefDirKey, *defDir);
 }
 
-void writeUrl(const DiscFolder& folder, const QString& url) {
-    clsIniFile ini;
-    ini.SetValue(url, settingsPath(folder), kSettingSection, kUrlKey);
+void SettingsWrite::url(const QString& url) {
+    m_doc.write(kSettingSection, kUrlKey, url);
 }
 
-void writeCodecRow(const DiscFolder& folder, int k, const QString& name, const QString& path) {
-    clsIniFile ini;
-    const QString file = settingsPath(folder);
-    ini.SetValue(name, file, kCodecSection, codecNameKey(k));
-    ini.SetValue(path, file, kCodecSection, codecPathKey(k));
+void SettingsWrite::codecRow(int k, const QString& name, const QString& path) {
+    m_doc.write(kCodecSection, codecNameKey(k), name);
+    m_doc.write(kCodecSection, codecPathKey(k), path);
 }
 
-void writeAutorunOpen(const DiscFolder& folder) {
-    clsIniFile ini;
-    ini.SetValue(autorunProgram(), autorunPath(folder), kAutorunSection, kOpenKey);
+AutorunWrite::AutorunWrite(const DiscFolder& folder) : m_doc(autorunPath(folder)) {}
+
+void AutorunWrite::open() {
+    m_doc.write(kAutorunSection, kOpenKey, autorunProgram());
 }
 
-void writeIcon(const DiscFolder& folder, const QString& icon) {
-    clsIniFile ini;
-    ini.SetValue(icon, autorunPath(folder), kAutorunSection, kIconKey);
+void AutorunWrite::icon(const QString& icon) {
+    m_doc.write(kAutorunSection, kIconKey, icon);
 }
 
-void writeShellRow(const DiscFolder& folder, int k, const QString& caption,
-                   const QString& command) {
-    clsIniFile ini;
-    const QString file = autorunPath(folder);
-    ini.SetValue(caption, file, kAutorunSection, shellKey(k));
-    ini.SetValue(command, file, kAutorunSection, shellCommandKey(k));
+void AutorunWrite::shellRow(int k, const QString& caption, const QString& command) {
+    m_doc.write(kAutorunSection, shellKey(k), caption);
+    m_doc.write(kAutorunSection, shellCommandKey(k), command);
+}
+
+AtomicFile::Result writeTitleKeys(const DiscFolder& folder, const QString& title,
+                                  const QString& fileNum, const QString* defDir) {
+    SettingsWrite w(folder);
+    w.titleKeys(title, fileNum, defDir);
+    return w.save();
+}
+
+AtomicFile::Result writeIcon(const DiscFolder& folder, const QString& icon) {
+    AutorunWrite w(folder);
+    w.icon(icon);
+    return w.save();
 }
 
 int storedFileNum(const DiscFolder& folder, int missing) {
-    clsIniFile ini;
-    return ini.GetIntValue(settingsPath(folder), kTitleSection, kFileNumKey, missing);
+    return ProfileDocument(settingsPath(folder)).readInt(kTitleSection, kFileNumKey, missing);
 }
 
 QString storedAutorunOpen(const DiscFolder& folder) {
-    clsIniFile ini;
-    return ini.GetStrValue(autorunPath(folder), kAutorunSection, kOpenKey, QString());
+    return ProfileDocument(autorunPath(folder)).readString(kAutorunSection, kOpenKey, QString());
 }
 
-void writeSourceName(const QString& projectFolder, int movie, const QString& name) {
-    clsIniFile ini;
-    ini.SetValue(name, sourceNamesPath(projectFolder), kFileNameSection, QString::number(movie));
+SourceNamesWrite::SourceNamesWrite(const QString& projectFolder)
+    : m_doc(sourceNamesPath(projectFolder)) {}
+
+void SourceNamesWrite::name(int movie, const QString& name) {
+    m_doc.write(kFileNameSection, QString::number(movie), name);
 }
 
 QString readSourceName(const QString& projectFolder, int movie) {
-    clsIniFile ini;
-    return ini.GetStrValue(sourceNamesPath(projectFolder), kFileNameSection, QString::number(movie),
-                           QString());
+    return ProfileDocument(sourceNamesPath(projectFolder))
+        .readString(kFileNameSection, QString::number(movie), QString());
 }
 
 bool writeExactSources(const QString& projectFolder, const QStringList& sources) {

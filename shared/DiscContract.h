@@ -2,6 +2,7 @@
 
 #include "DiscFolder.h"
 #include "MovieTable.h"
+#include "ProfileDocument.h"
 
 #include <QList>
 #include <QString>
@@ -78,24 +79,59 @@ struct MenuSettings {
 // missing "DefDir" as empty, the player as "0" (its thumbnails are then "01.jpg" and so on).
 MenuSettings readSettings(const DiscFolder& folder, const QString& defDirDefault = {});
 
-// The writers report nothing, as the profile calls do; a caller that must know reads back.
-// Section "Title": "Title", "FileNum" and, when given, "DefDir".
-// The catalogue writes the count as the text its grid holds, unchanged.
-void writeTitleKeys(const DiscFolder& folder, const QString& title, const QString& fileNum,
-                    const QString* defDir = nullptr);
-void writeUrl(const DiscFolder& folder, const QString& url);
-void writeCodecRow(const DiscFolder& folder, int k, const QString& name, const QString& path);
-void writeAutorunOpen(const DiscFolder& folder);
-void writeIcon(const DiscFolder& folder, const QString& icon);
-void writeShellRow(const DiscFolder& folder, int k, const QString& caption, const QString& command);
+// The writers load their file once, take every key the caller sets and write the file once, in
+// one atomic write: a save that stops midway leaves the old file or the new one, never part of
+// the keys. save() says whether the file on the disk holds them now. A path the folder guard
+// refuses (a link leading out of the folder) is a failure, never another file.
+
+// Movie.ini of the folder.
+class SettingsWrite {
+public:
+    explicit SettingsWrite(const DiscFolder& folder);
+    // Section "Title": "Title", "FileNum" and, when given, "DefDir". The catalogue writes the
+    // count as the text its grid holds, unchanged.
+    void titleKeys(const QString& title, const QString& fileNum, const QString* defDir = nullptr);
+    void url(const QString& url);
+    void codecRow(int k, const QString& name, const QString& path);
+    AtomicFile::Result save() { return m_doc.save(); }
+
+private:
+    ProfileDocument m_doc;
+};
+
+// autorun.inf of the folder.
+class AutorunWrite {
+public:
+    explicit AutorunWrite(const DiscFolder& folder);
+    void open(); // "open" := autorunProgram()
+    void icon(const QString& icon);
+    void shellRow(int k, const QString& caption, const QString& command);
+    AtomicFile::Result save() { return m_doc.save(); }
+
+private:
+    ProfileDocument m_doc;
+};
+
+// The title keys alone, and the icon alone, each in one write.
+AtomicFile::Result writeTitleKeys(const DiscFolder& folder, const QString& title,
+                                  const QString& fileNum, const QString* defDir = nullptr);
+AtomicFile::Result writeIcon(const DiscFolder& folder, const QString& icon);
 // "FileNum" and the "open" value as they are in the files now (`missing` / empty when missing).
 int storedFileNum(const DiscFolder& folder, int missing = -1);
 QString storedAutorunOpen(const DiscFolder& folder);
 
 // ---- File.ini and the exact source record ---------------------------------------------------
 
-// Section "FileName", key N := the name part of movie N's source file.
-void writeSourceName(const QString& projectFolder, int movie, const QString& name);
+// File.ini: section "FileName", key N := the name part of movie N's source file.
+class SourceNamesWrite {
+public:
+    explicit SourceNamesWrite(const QString& projectFolder);
+    void name(int movie, const QString& name);
+    AtomicFile::Result save() { return m_doc.save(); }
+
+private:
+    ProfileDocument m_doc;
+};
 QString readSourceName(const QString& projectFolder, int movie);
 
 // Source N of the list (index 0 = movie 1), kept exactly. False when the file could not be

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace InfoText {
 
 namespace {
@@ -28,11 +30,11 @@ QString decode(const QByteArray& bytes) {
     return t;
 }
 
-QString read(const QString& path) {
+QString read(const QString& path, qint64 limit) {
     // Larger files are not information texts: no more than the limit is read, and only from a
     // regular file (a pipe on a disc would hold the player).
-    const std::optional<QByteArray> bytes =
-        FileUtil::readRegularFile(path, FileUtil::TextFileLimit, FileUtil::Oversize::Cut);
+    const std::optional<QByteArray> bytes = FileUtil::readRegularFile(
+        path, std::min(limit, FileUtil::TextFileLimit), FileUtil::Oversize::Cut);
     return bytes ? decode(*bytes) : QString();
 }
 

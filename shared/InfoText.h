@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtomicFile.h"
+#include "FileUtil.h"
 
 #include <QString>
 
@@ -9,8 +10,9 @@
 namespace InfoText {
 
 // The text of the file; empty when it is missing or cannot be read. The CR LF the writer put
-// after the text is not part of it, so a text saved and loaded again stays as it was.
-QString read(const QString& path);
+// after the text is not part of it, so a text saved and loaded again stays as it was. No more
+// than `limit` bytes are read.
+QString read(const QString& path, qint64 limit = FileUtil::TextFileLimit);
 
 // Writes the text (through a temporary file). Empty text removes the file, so that a cleared
 // field is not shown with its old text at the next load.

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -232,8 +233,11 @@ QSize runLengthBmpSize(const Bytes& b) {
         return {};
     const qint64 width = static_cast<qint32>(b.le32(18));
     const qint64 height = std::abs(static_cast<qint64>(static_cast<qint32>(b.le32(22))));
-    // As the readers' own allocation limit: no picture of a disc is larger.
-    if (width <= 0 || height <= 0 || width > (qint64(1) << 28) / height)
+    // Within the readers' own allocation limit, which this picture made here would pass by:
+    // one byte a pixel, each line whole 32-bit words.
+    const qint64 limitMb = QImageReader::allocationLimit();
+    const qint64 limit = limitMb > 0 ? limitMb << 20 : qint64(1) << 28;
+    if (width <= 0 || height <= 0 || width > limit || (width + 3) / 4 * 4 > limit / height)
         return {};
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
@@ -253,19 +257,43 @@ bool complete(const QByteArray& format, const QByteArray& data) {
     return false; // no other format is read from a disc
 }
 
-} // namespace
+// `size` fitted into a place of at most `most` pixels.
+QSize fitted(QSize size, QSize most, Qt::AspectRatioMode mode) {
+    if (size.width() <= most.width() && size.height() <= most.height())
+        return size;
+    const QSize fit =
+        mode == Qt::KeepAspectRatio ? size.scaled(most, Qt::KeepAspectRatio) : size.boundedTo(most);
+    return fit.expandedTo(QSize(1, 1));
+}
 
-QImage fromData(const QByteArray& bytes) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format().toLower();
-    if (!complete(format, data))
-        return {};
+// Sets the reader up for a place of at most `most` pixels, from the size the header gives;
+// false when the picture is too large to decode at all.
+bool fitPlace(QImageReader& reader, const Bytes& b, QSize most, Qt::AspectRatioMode mode) {
+    // A BMP stored from the top down gives a negative height.
+    QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
+    // A GIF is decoded onto its logical screen, which the reader's size does not tell.
+    if (reader.format().toLower() == "gif" && b.has(6, 4))
+        size = size.expandedTo(QSize(int(b.le16(6)), int(b.le16(8))));
+    if (!size.isValid())
+        return true; // no size before decoding: the reader's own allocation limit holds
+    const QSize fit = fitted(size, most, mode);
+    qint64 decoded = qint64(size.width()) * size.height();
+    if (fit != size && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // The JPEG decoder makes a half, a quarter or an eighth of each side directly.
+        int fraction = 1;
+        while (fraction < 8 && size.width() / (2 * fraction) >= fit.width() &&
+               size.height() / (2 * fraction) >= fit.height())
+            fraction *= 2;
+        decoded /= qint64(fraction) * fraction;
+    }
+    if (decoded > DecodePixels)
+        return false;
+    if (fit != size && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(fit);
+    return true;
+}
+
+QImage decode(QImageReader& reader, const QByteArray& format, const QByteArray& data) {
     // The codes of a run-length BMP may skip pixels (a line ended early, a move), which the
     // reader leaves as it found them: they start as colour 0, as the format means, not as
     // whatever the memory held.
@@ -280,10 +308,43 @@ QImage fromData(const QByteArray& bytes) {
     return reader.read();
 }
 
+} // namespace
+
+QImage fromData(const QByteArray& bytes) {
+    return fromData(bytes, QSize());
+}
+
+QImage fromData(const QByteArray& bytes, QSize most, Qt::AspectRatioMode mode) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format().toLower();
+    if (!complete(format, data))
+        return {};
+    if (most.isValid() && !fitPlace(reader, Bytes(data), most, mode))
+        return {};
+    QImage image = decode(reader, format, data);
+    // Scaled here where the decoder cannot, and wherever the header said less than it made.
+    if (most.isValid() && !image.isNull()) {
+        const QSize fit = fitted(image.size(), most, mode);
+        if (fit != image.size())
+            image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
 QImage load(const QString& path) {
+    return load(path, QSize());
+}
+
+QImage load(const QString& path, QSize most, Qt::AspectRatioMode mode) {
     const std::optional<QByteArray> bytes =
         FileUtil::readRegularFile(path, FileUtil::PictureFileLimit);
-    return bytes ? fromData(*bytes) : QImage();
+    return bytes ? fromData(*bytes, most, mode) : QImage();
 }
 
 } // namespace Picture

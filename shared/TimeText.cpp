@@ -1,5 +1,6 @@
 #include "TimeText.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace TimeText {
@@ -34,6 +35,54 @@ QString minutesText(double seconds) {
     const auto minutes = static_cast<qint64>(std::floor(t / 60));
     const auto secs = static_cast<qint64>(std::floor(t - static_cast<double>(minutes) * 60));
     return twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
+}
+
+double leadingNumber(const QString& text, bool* found) {
+    QByteArray number;
+    bool digits = false, point = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (number.isEmpty())
+                continue;
+            break;
+        }
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()) {
+            number += char(c.unicode());
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += char(c.unicode());
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (found)
+        *found = digits;
+    if (!digits)
+        return 0.0;
+    if (number.startsWith('+'))
+        number.remove(0, 1);
+    double value = 0.0;
+    std::from_chars(number.constData(), number.constData() + number.size(), value);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+QString secondsText(double seconds) {
+    if (!std::isfinite(seconds))
+        return QStringLiteral("0");
+    return QString::number(seconds, 'g', 15);
+}
+
+QString singleText(float seconds) {
+    if (!std::isfinite(seconds) || seconds == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(double(seconds), 'g', 7);
+    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 } // namespace TimeText

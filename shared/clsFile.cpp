@@ -45,8 +45,9 @@ FileDialogRequest clsFile::makeRequest(const QString& title, const QString& filt
                                        const QString& filterPattern, const QString& initialFolder) {
     FileDialogRequest r;
     r.title = title;
-    r.filters << qtFilter(filterName + filterPattern, filterPattern)
-              << qtFilter(QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*"));
+    // The name shows once, with its patterns in Qt's form: "画像ファイル (*.jpg *.bmp *.gif)".
+    r.filters << qtFilter(filterName, filterPattern)
+              << qtFilter(QStringLiteral("すべてのファイル"), QStringLiteral("*"));
     r.initialFolder = initialFolder.isEmpty() ? QDir::rootPath() : initialFolder;
     return r;
 }

@@ -24,7 +24,7 @@ public:
 
     explicit clsFile(QWidget* owner = nullptr);
 
-    // Filters: filterName immediately followed by filterPattern, then "すべてのファイル(*.*)".
+    // Filters: filterName with its patterns ("画像ファイル (*.jpg *.bmp)"), then every file.
     // Returns the chosen existing file, or empty text on Cancel.
     QString File_select(const QString& title, const QString& filterName,
                         const QString& filterPattern, const QString& initialFolder) const;

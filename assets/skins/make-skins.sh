@@ -3,8 +3,8 @@
 # skin_table:  make-skins.sh SKIN_FOLDER SKIN_TABLE_PROGRAM
 # Each set gets its page background "Back" (the player's menu page), the film strip "Film"
 # the player paints behind its strips, the splash "Main" it shows at start-up, and the saved
-# variation "標準" holding Film and Main. A Save.dat already there is kept: it lists the
-# variations the user saved since.
+# variation "標準" holding Film and Main. The variations the user saves go into the user's own
+# copy of the set, never here.
 set -e
 out=$1
 table=$2
@@ -79,7 +79,7 @@ make_set() {
         フィルム（上） 0 0 510 54 Film GRA \
         フィルム（下） 198 314 313 58 Film GRA \
         スプラッシュ 0 0 0 0 Main SPR
-    [ -f "$d/Save.dat" ] || "$table" saves "$d/Save.dat" "$STANDARD"
+    "$table" saves "$d/Save.dat" "$STANDARD"
     rm -rf "$w"
 }
 

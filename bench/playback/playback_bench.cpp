@@ -4,9 +4,13 @@
 // for the same file (read from its log, so that neither figure holds the loading of the
 // libraries: the menu's preview has loaded them before the user can click); and Orvo's peak
 // memory while playing. The mpv process's whole run is printed too.
+// Then the processor time of full-screen playback of a 1080p H.264 movie for 10 s: the whole
+// process (user + system, from /proc), Orvo's playback window against `mpv --fs` with its
+// default video output on the same file under the same X server, both without sound output
+// and measured from 1 s after playback has started.
 // Usage: bench_playback [rounds] [seconds of playing for the memory figure]
 // Environment: BENCH_MPV_VO (default "null"), BENCH_CLIP (a clip to use instead of the one
-// made with ffmpeg).
+// made with ffmpeg), BENCH_CLIP_1080 (the same for the processor-time figure).
 #include "MediaPlaybackVideo.h"
 #include "Median.h"
 #include "MovieTable.h"
@@ -24,6 +28,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,34 +50,82 @@ double memoryMiB(const char* key) {
     return 0.0;
 }
 
-bool makeClip(const QString& path) {
+bool makeClip(const QString& path, const char* size = "1280x720", int seconds = 20) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner",
-                                            "-loglevel",
-                                            "error",
-                                            "-nostdin",
-                                            "-y",
-                                            "-f",
-                                            "lavfi",
-                                            "-i",
-                                            "testsrc2=size=1280x720:rate=25",
-                                            "-f",
-                                            "lavfi",
-                                            "-i",
-                                            "sine=frequency=440:sample_rate=48000",
-                                            "-t",
-                                            "20",
-                                            "-c:v",
-                                            "libx264",
-                                            "-preset",
-                                            "veryfast",
-                                            "-pix_fmt",
-                                            "yuv420p",
-                                            "-c:a",
-                                            "aac",
-                                            "-shortest",
-                                            path});
-    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner",
+                  "-loglevel",
+                  "error",
+                  "-nostdin",
+                  "-y",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  QStringLiteral("testsrc2=size=%1:rate=25").arg(QLatin1String(size)),
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "sine=frequency=440:sample_rate=48000",
+                  "-t",
+                  QString::number(seconds),
+                  "-c:v",
+                  "libx264",
+                  "-preset",
+                  "veryfast",
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-c:a",
+                  "aac",
+                  "-shortest",
+                  path});
+    return ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
+}
+
+// Processor time (user + system) a process has used so far, in seconds, from /proc.
+double cpuSeconds(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // After "pid (name) ": state is field 3, utime field 14, stime field 15.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+constexpr int CpuSeconds = 10;   // the span measured
+constexpr int SettleSeconds = 1; // after playback has started
+
+// mpv --fs playing `clip` with its default video output (or `vo`): its processor time over
+// the span.
+double mpvCpu(const QString& mpv, const QString& clip, const QByteArray& vo = {}) {
+    const QByteArray program = mpv.toLocal8Bit();
+    const QByteArray file = clip.toLocal8Bit();
+    const QByteArray length = "--length=" + QByteArray::number(CpuSeconds + SettleSeconds + 2);
+    // The default output, or the one asked for.
+    const QByteArray output = vo.isEmpty() ? QByteArray("--fs") : "--vo=" + vo;
+    const char* argv[] = {
+        program.constData(), "--no-config",    "--fs",          output.constData(),
+        "--ao=null",         "--really-quiet", "--no-terminal", length.constData(),
+        file.constData(),    nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, const_cast<char**>(argv),
+                    environ) != 0)
+        return -1;
+    // Its start (libraries, window, first frames) is left out as it is for Orvo.
+    QTest::qWait(SettleSeconds * 1000 + 700);
+    const double before = cpuSeconds(pid);
+    QElapsedTimer span;
+    span.start();
+    QTest::qWait(CpuSeconds * 1000);
+    const double after = cpuSeconds(pid);
+    const double seconds = span.nsecsElapsed() / 1e9;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (before < 0 || after < 0)
+        return -1;
+    return (after - before) / seconds;
 }
 
 struct Run {
@@ -215,6 +268,49 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Processor time of full-screen playback of a 1080p movie: Orvo's window, then mpv's.
+    // On the disc, as the player plays only what lies on it.
+    const QString hd = root + QStringLiteral("/movie/hd.mp4");
+    if (qEnvironmentVariableIsSet("BENCH_CLIP_1080")
+            ? !QFile::copy(qEnvironmentVariable("BENCH_CLIP_1080"), hd)
+            : !makeClip(hd, "1920x1080", CpuSeconds + SettleSeconds + 5)) {
+        std::fprintf(stderr, "could not make the 1080p clip with ffmpeg\n");
+        return 1;
+    }
+    double orvoCpu = -1;
+    {
+        movies[1].discPath = QDir(root).relativeFilePath(hd).replace(QLatin1Char('/'), u'\\');
+        QFile table(root + QStringLiteral("/data/movie2.dat"));
+        if (!table.open(QIODevice::WriteOnly))
+            return 1;
+        table.write(MovieTable::encode(movies));
+        table.close();
+        state.load(DiscFolder(root, QString()));
+        PlaybackWindow window(state, options);
+        bool drawn = false;
+        if (window.video())
+            window.video()->onFrameDrawn = [&] { drawn = true; };
+        window.open(1, 0);
+        if (!QTest::qWaitFor([&] { return drawn; }, 20000)) {
+            std::fprintf(stderr, "no 1080p frame within 20 s\n");
+            return 1;
+        }
+        QTest::qWait(SettleSeconds * 1000);
+        const double before = cpuSeconds(getpid());
+        QElapsedTimer span;
+        span.start();
+        QTest::qWait(CpuSeconds * 1000);
+        orvoCpu = (cpuSeconds(getpid()) - before) / (span.nsecsElapsed() / 1e9);
+        window.controller().back();
+    }
+    const double mpvCpuShare = mpvCpu(mpv, hd);
+    // For comparison: mpv drawing through plain X11 images, as the software renderer does.
+    const double mpvX11Share = mpvCpu(mpv, hd, "x11");
+    if (orvoCpu < 0 || mpvCpuShare <= 0) {
+        std::fprintf(stderr, "could not read the processor time\n");
+        return 1;
+    }
+
     const double o = median(orvo), m = median(peer);
     std::printf("platform %s, 1280x720 H.264 clip, median of %d runs after one warm-up\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
@@ -223,7 +319,12 @@ int main(int argc, char** argv) {
                 "process, with loading its libraries and ending, %.1f ms)\n",
                 vo.constData(), m, median(peerWhole));
     std::printf("orvo memory while playing %.1f MiB, peak %.1f MiB\n", playingMiB, peak);
-    std::printf("first_frame_ms=%.1f mpv_first_frame_ms=%.1f ratio=%.2f\n", o, m,
-                m > 0 ? o / m : 0.0);
+    std::printf("full-screen 1920x1080 H.264 for %d s, processor time of the whole process: "
+                "orvo %.0f %% of one core, mpv --fs (default video output) %.0f %%\n",
+                CpuSeconds, orvoCpu * 100, mpvCpuShare * 100);
+    std::printf("mpv --fs --vo=x11 on the same file: %.0f %% (orvo against it %.2f)\n",
+                mpvX11Share * 100, mpvX11Share > 0 ? orvoCpu / mpvX11Share : 0.0);
+    std::printf("first_frame_ms=%.1f mpv_first_frame_ms=%.1f ratio=%.2f cpu_ratio=%.2f\n", o, m,
+                m > 0 ? o / m : 0.0, orvoCpu / mpvCpuShare);
     return 0;
 }

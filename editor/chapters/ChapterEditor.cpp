@@ -6,16 +6,15 @@
 #include "InfoText.h"
 #include "MediaProbe.h"
 #include "MessageBox.h"
-#include "MovieListModel.h"
 #include "PartFile.h"
 #include "TextCodec.h"
+#include "TimeText.h"
 
 #include <QFile>
 #include <QPromise>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -37,9 +36,12 @@ ChapterEditor::ChapterEditor(QObject* parent) : QObject(parent) {
         m_captureTotal = 0;
         emit captureFinished();
     });
+    connect(&m_probe, &QFutureWatcher<MediaInfo>::finished, this, &ChapterEditor::onProbed);
 }
 
 ChapterEditor::~ChapterEditor() {
+    m_probe.disconnect(this);
+    m_probe.waitForFinished();
     m_watcher.disconnect(this);
     m_watcher.cancel();
     m_watcher.waitForFinished();
@@ -79,23 +81,30 @@ bool ChapterEditor::hasPending(int target) const {
 }
 
 void ChapterEditor::discardPending() {
+    for (int t = 0; t <= PartCount; ++t)
+        discardPending(t);
+}
+
+void ChapterEditor::discardPending(int target) {
     if (m_tempDir.isEmpty())
         return;
-    for (int t = 0; t <= PartCount; ++t) {
-        const QString path = pendingPath(t);
-        if (QFile::exists(path))
-            QFile::remove(path);
-    }
+    const QString path = pendingPath(target);
+    if (QFile::exists(path))
+        QFile::remove(path);
 }
 
 void ChapterEditor::reset() {
     cancelCapture();
     m_movie = 0;
     m_previous = 0;
+    m_probing = false;
     m_movieFile.clear();
+    m_missing = false;
     m_duration = 0;
+    m_exactDuration = 0;
     m_geometry = {};
     m_parts.fill({});
+    m_carried.fill(false);
     m_info.clear();
     m_mainCaption.clear();
     emit fieldsChanged();
@@ -114,15 +123,27 @@ void ChapterEditor::chooseMovie(int movie) {
             if (m_parts[k - 1].picture == ChapterFiles::partPicture(m_previous, k))
                 m_parts[k - 1].picture.clear();
     }
+    // Without a part file of its own the movie keeps the fields on screen; they are marked as
+    // another movie's until the user edits them.
+    for (int k = 1; k <= PartCount; ++k) {
+        const Part& part = m_parts[k - 1];
+        const bool empty = part.title.isEmpty() && part.time.isEmpty() && part.picture.isEmpty();
+        m_carried[k - 1] = !empty && (m_carried[k - 1] || m_previous != movie);
+    }
     m_previous = movie;
     resolveMovieFile();
     loadChapterData();
     emit movieChosen(movie);
+    if (!m_movieFile.isEmpty() && !isProbing())
+        emit movieProbed(movie);
 }
 
 void ChapterEditor::resolveMovieFile() {
+    m_probing = false;
     m_movieFile.clear();
+    m_missing = false;
     m_duration = 0;
+    m_exactDuration = 0;
     m_geometry = {};
     if (m_movie < 1 || m_movie > movieCount())
         return;
@@ -132,12 +153,35 @@ void ChapterEditor::resolveMovieFile() {
         const QString folder = FileUtil::withSlash(FileUtil::GetFileDir(row.source));
         file = FileUtil::fromDataPath(folder) + FileUtil::GetFileName(row.discPath);
     }
-    if (!exists(file))
+    if (!exists(file)) {
+        m_missing = !row.source.isEmpty() || !row.discPath.isEmpty();
         return;
-    const MediaInfo info = MediaProbe::probe(file);
+    }
     m_movieFile = file;
+    // The length and picture size come from a probe off the GUI thread; a file probed before
+    // is known at once.
+    if (const std::optional<MediaInfo> known = MediaProbe::cached(file)) {
+        m_exactDuration = known->duration;
+        m_duration = int(std::lrint(known->duration));
+        m_geometry = PartPicture::geometry(known->width, known->height);
+        return;
+    }
+    m_probing = true;
+    m_probe.setFuture(QtConcurrent::run([file] { return MediaProbe::probe(file); }));
+}
+
+void ChapterEditor::onProbed() {
+    if (m_probe.isCanceled() || m_probe.future().resultCount() == 0)
+        return;
+    const MediaInfo info = m_probe.result();
+    // A probe of a movie chosen before lands nowhere.
+    if (m_movieFile.isEmpty() || info.path != m_movieFile)
+        return;
+    m_probing = false;
+    m_exactDuration = info.duration;
     m_duration = int(std::lrint(info.duration));
     m_geometry = PartPicture::geometry(info.width, info.height);
+    emit movieProbed(m_movie);
 }
 
 void ChapterEditor::loadChapterData() {
@@ -151,6 +195,7 @@ void ChapterEditor::loadChapterData() {
             const PartRecord r = k <= records.size() ? records[k - 1] : PartRecord{};
             m_parts[k - 1] = {r.title, timeText(r.time), r.picture};
         }
+        m_carried.fill(false);
     }
     // Without a part file the fields keep what they hold.
     m_mainCaption = Disc::mainPicture(m_defDir, m_movie);
@@ -160,15 +205,24 @@ void ChapterEditor::loadChapterData() {
         emit pictureChanged(t);
 }
 
+// An edit makes a part carried over from another movie this movie's own.
 void ChapterEditor::setTitle(int k, const QString& text) {
+    if (m_parts[k - 1].title == text)
+        return;
     m_parts[k - 1].title = text;
+    m_carried[k - 1] = false;
 }
 
 void ChapterEditor::setTime(int k, const QString& text) {
+    if (m_parts[k - 1].time == text)
+        return;
     m_parts[k - 1].time = text;
+    m_carried[k - 1] = false;
 }
 
 void ChapterEditor::setPicture(int k, const QString& text) {
+    if (m_parts[k - 1].picture != text)
+        m_carried[k - 1] = false;
     m_parts[k - 1].picture = text;
     emit pictureChanged(k);
 }
@@ -195,38 +249,11 @@ QString ChapterEditor::picturePath(int target) const {
 }
 
 double ChapterEditor::parseTime(const QString& text) {
-    // Like the classic leading-number reading: blanks skipped, then sign, digits, one point.
-    QByteArray number;
-    bool digits = false, point = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (number.isEmpty())
-                continue;
-            break;
-        }
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()) {
-            number += char(c.unicode());
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            number += char(c.unicode());
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            number += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    if (number.startsWith('+'))
-        number.remove(0, 1);
-    double value = 0.0;
-    std::from_chars(number.constData(), number.constData() + number.size(), value);
-    return std::isfinite(value) ? value : 0.0;
+    return TimeText::leadingNumber(text);
 }
 
 QString ChapterEditor::timeText(float seconds) {
-    return MovieListModel::singleText(seconds);
+    return TimeText::singleText(seconds);
 }
 
 bool ChapterEditor::chooseFile(int target, const QString& file, QWidget* parent) {
@@ -240,18 +267,53 @@ bool ChapterEditor::chooseFile(int target, const QString& file, QWidget* parent)
                        kNoteCaption, MsgIcon::Exclamation);
         return false;
     }
-    if (target == MainTarget)
+    if (target == MainTarget) {
         m_mainCaption = ChapterFiles::pendingPicture(MainTarget);
-    else
+    } else {
         m_parts[target - 1].picture = FileUtil::GetFileName(file);
+        m_carried[target - 1] = false;
+    }
+    // A picture picked by hand is not overwritten by the automatic setting.
+    setAutoEnabled(target, false);
     emit fieldsChanged();
     emit pictureChanged(target);
+    return true;
+}
+
+bool ChapterEditor::pickFrame(int target, double seconds) {
+    if (target < MainTarget || target > PartCount || !capture({{target, seconds}}))
+        return false;
+    setAutoEnabled(target, false);
     return true;
 }
 
 bool ChapterEditor::save(QWidget* parent) {
     if (m_movie < 1 || m_projectPath.isEmpty())
         return false;
+    if (isProbing()) {
+        Messages::show(parent,
+                       QStringLiteral("動画を読み込んでいます。少し待ってから保存してください。"),
+                       kSaveCaption, MsgIcon::Information);
+        return false;
+    }
+    // A part cannot start after its movie ends: such a time most likely came from another
+    // movie, and the player would offer a part that plays nothing.
+    if (!m_movieFile.isEmpty() && m_exactDuration > 0) {
+        QStringList late;
+        for (int k = 1; k <= PartCount; ++k) {
+            const QString& time = m_parts[k - 1].time;
+            if (!time.isEmpty() && parseTime(time) > m_exactDuration)
+                late << QStringLiteral("パート%1（%2 秒）").arg(k).arg(time);
+        }
+        if (!late.isEmpty()) {
+            Messages::show(parent,
+                           QStringLiteral("動画の長さ（%1 秒）を超える時間があります。\n%2\n"
+                                          "時間を直してから保存してください。")
+                               .arg(timeText(float(m_exactDuration)), late.join(QLatin1Char('\n'))),
+                           kSaveCaption, MsgIcon::Exclamation);
+            return false;
+        }
+    }
     // A picture name is a bare file name in the data folder; anything else would reach out of
     // it (a folder, "..", a drive).
     for (int k = 1; k <= PartCount; ++k) {
@@ -327,7 +389,10 @@ bool ChapterEditor::save(QWidget* parent) {
 }
 
 void ChapterEditor::setAutoEnabled(int target, bool on) {
+    if (m_enabled[target] == on)
+        return;
     m_enabled[target] = on;
+    emit autoEnabledChanged(target, on);
 }
 
 void ChapterEditor::setCaptureMode(int mode) {
@@ -428,13 +493,56 @@ QList<ChapterEditor::Proposal> ChapterEditor::proposeParts(const QList<MovieChap
     return out;
 }
 
+ChapterEditor::ProposalEffects
+ChapterEditor::proposalEffects(const QList<Proposal>& proposal) const {
+    ProposalEffects effects;
+    std::array<const Proposal*, PartCount> byPart{};
+    for (const Proposal& p : proposal)
+        if (p.part >= 1 && p.part <= PartCount)
+            byPart[p.part - 1] = &p;
+    for (int k = 1; k <= PartCount; ++k) {
+        const Part& part = m_parts[k - 1];
+        const bool hasPicture = !part.picture.isEmpty() || hasPending(k);
+        if (!byPart[k - 1]) {
+            if (!part.title.isEmpty() || !part.time.isEmpty() || hasPicture)
+                effects.emptied << k;
+        } else if (hasPicture && byPart[k - 1]->time != part.time) {
+            effects.remade << k;
+        }
+    }
+    return effects;
+}
+
 void ChapterEditor::applyProposal(const QList<Proposal>& proposal) {
+    const ProposalEffects effects = proposalEffects(proposal);
+    std::array<bool, PartCount> proposed{};
     for (const Proposal& p : proposal) {
         if (p.part < 1 || p.part > PartCount)
             continue;
+        proposed[p.part - 1] = true;
         if (!p.title.isEmpty())
             m_parts[p.part - 1].title = p.title;
         m_parts[p.part - 1].time = p.time;
+        m_carried[p.part - 1] = false;
+    }
+    // The parts past the marks keep nothing of what was there.
+    for (int k = 1; k <= PartCount; ++k) {
+        if (proposed[k - 1])
+            continue;
+        m_parts[k - 1] = {};
+        m_carried[k - 1] = false;
+        discardPending(k);
+    }
+    // A picture shows its part's start: at a new time it is made again, and the save names it
+    // after the part.
+    QList<CaptureRequest> remake;
+    for (int k : effects.remade) {
+        discardPending(k);
+        m_parts[k - 1].picture.clear();
+        remake.append({k, parseTime(m_parts[k - 1].time)});
     }
     emit fieldsChanged();
+    for (int t = 0; t <= PartCount; ++t)
+        emit pictureChanged(t);
+    capture(remake);
 }

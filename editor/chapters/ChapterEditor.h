@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChapterFiles.h"
+#include "MediaProbe.h"
 #include "MovieChapters.h"
 #include "PartPicture.h"
 
@@ -68,7 +69,12 @@ public:
     QString movieTitle() const;
     // The movie file found for the current movie; empty when it is missing.
     QString movieFile() const { return m_movieFile; }
+    // The chosen movie's row names a file, but neither it nor the file beside it is there.
+    bool movieMissing() const { return m_missing; }
+    // The movie file is still being read (its length and picture size come with movieProbed).
+    bool isProbing() const { return m_probing; }
     int duration() const { return m_duration; } // whole seconds
+    double exactDuration() const { return m_exactDuration; }
     PartPicture::Geometry pictureGeometry() const { return m_geometry; }
 
     // --- the fields (k = 1..5) ---
@@ -80,6 +86,9 @@ public:
     void setPicture(int k, const QString& text);
     QString infoText() const { return m_info; }
     void setInfoText(const QString& text);
+    // Part k's fields were kept from the movie chosen before (this movie has no part file of its
+    // own) and the user has not edited them since.
+    bool carriedOver(int k) const { return m_carried[k - 1]; }
     // The main-picture caption: DefDir + N + ".jpg", or "tempPart0.jpg" for a chosen file.
     QString mainCaption() const { return m_mainCaption; }
 
@@ -114,8 +123,11 @@ public:
     QList<CaptureRequest> autoSetPlan() const;
     // Makes the plan's pictures in the background; false when there is nothing to do.
     bool autoSet();
-    // Makes the given pictures in the background (the frame strip's picture command).
+    // Makes the given pictures in the background.
     bool capture(const QList<CaptureRequest>& requests);
+    // A picture picked by hand from the frame strip: made in the background, and the target's
+    // automatic setting is switched off so that "自動設定" does not overwrite it.
+    bool pickFrame(int target, double seconds);
     bool isCapturing() const;
     void cancelCapture();
 
@@ -127,11 +139,24 @@ public:
         QString time;
     };
     static QList<Proposal> proposeParts(const QList<MovieChapter>& marks);
-    // Fills the parts' times, and titles where a mark has one.
+    // What applying a proposal does beyond its lines: the parts past the marks that hold
+    // something and are emptied, and the parts whose time changes and whose picture is made
+    // again at the new time.
+    struct ProposalEffects {
+        QList<int> emptied;
+        QList<int> remade;
+    };
+    ProposalEffects proposalEffects(const QList<Proposal>& proposal) const;
+    // Fills the parts' times, and titles where a mark has one; empties the parts past the
+    // marks; makes the pictures of parts whose time changed again at their new time.
     void applyProposal(const QList<Proposal>& proposal);
 
 signals:
     void movieChosen(int movie);
+    // The chosen movie's length and picture size are known (after movieChosen, off the GUI
+    // thread).
+    void movieProbed(int movie);
+    void autoEnabledChanged(int target, bool on);
     void fieldsChanged();            // titles, times, picture names, info, caption
     void pictureChanged(int target); // a picture box should show picturePath(target) again
     void partFileSaved(int movie);   // the movie table marks the movie "○"
@@ -148,7 +173,9 @@ private:
         QByteArray jpeg;
     };
     void discardPending();
+    void discardPending(int target);
     void resolveMovieFile();
+    void onProbed();
     void onCaptured(int index);
 
     QString m_projectPath, m_tempDir, m_defDir;
@@ -156,7 +183,12 @@ private:
     int m_movie = 0;
     int m_previous = 0;
     QString m_movieFile;
+    bool m_missing = false;
     int m_duration = 0;
+    double m_exactDuration = 0.0;
+    QFutureWatcher<MediaInfo> m_probe;
+    bool m_probing = false; // until the probe's answer for the current movie file arrived
+    std::array<bool, PartCount> m_carried{};
     PartPicture::Geometry m_geometry;
     std::array<Part, PartCount> m_parts{};
     QString m_info;

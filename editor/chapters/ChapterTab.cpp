@@ -41,11 +41,13 @@
 namespace {
 
 const QString kChapterCaption = QStringLiteral("チャプター読込");
+const QString kCarriedNote = QStringLiteral("前の動画から引き継いだ値です（編集すると解除）");
 const QString kTimeKeys = QStringLiteral("-0123456789.");
 const QStringList kSuggestedTitles = {
     QStringLiteral("プロローグ"), QStringLiteral("オープニング"), QStringLiteral("本編"),
     QStringLiteral("次回予告"),   QStringLiteral("アイキャッチ"), QStringLiteral("エンディング"),
     QStringLiteral("エピローグ")};
+// The picture inside a part's box: half the 121 × 91 picture.
 constexpr QSize kBoxSize(61, 46);
 // The enlarged picture: 1960 twips wide, placed 360 twips from the top.
 constexpr QSize kPopupSize(131, 98);
@@ -129,6 +131,14 @@ ChapterTab::ChapterTab(QWidget* parent, const MediaPlayer::Options& preview) : Q
     connect(m_editor, &ChapterEditor::fieldsChanged, this, &ChapterTab::showFields);
     connect(m_editor, &ChapterEditor::pictureChanged, this, &ChapterTab::showPicture);
     connect(m_editor, &ChapterEditor::movieChosen, this, &ChapterTab::onMovieChosen);
+    connect(m_editor, &ChapterEditor::movieProbed, this, [this](int movie) {
+        if (movie == m_editor->currentMovie() && !m_editor->movieFile().isEmpty())
+            m_strip->setMovie(m_editor->movieFile(), m_editor->duration());
+    });
+    connect(m_editor, &ChapterEditor::autoEnabledChanged, this, [this](int target, bool on) {
+        if (m_enable[target]->isChecked() != on)
+            m_enable[target]->setChecked(on);
+    });
     connect(m_editor, &ChapterEditor::partFileSaved, this, [this](int movie) {
         if (movie >= 1 && movie <= m_table->rowCount())
             m_table->item(movie - 1, 1)->setText(QStringLiteral("○"));
@@ -215,9 +225,7 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     m_strip = new FrameStripPanel(m_inner);
     m_stripPage = m_strip;
     connect(m_strip, &FrameStripPanel::timePicked, this, &ChapterTab::onTimePicked);
-    connect(m_strip, &FrameStripPanel::pictureRequested, this, [this](int target, double s) {
-        m_editor->capture({{target, s}});
-    });
+    connect(m_strip, &FrameStripPanel::pictureRequested, m_editor, &ChapterEditor::pickFrame);
     connect(m_strip, &FrameStripPanel::seekRequested, this,
             [this](double s) { m_preview->setCurrentPosition(s); });
     connect(m_strip, &FrameStripPanel::scenesFound, this, &ChapterTab::onScenesFound);
@@ -252,6 +260,9 @@ void ChapterTab::buildUi(const MediaPlayer::Options& previewOptions) {
     controls->addWidget(m_play);
     controls->addWidget(m_pause);
     m_positionCaption = new QLabel(QStringLiteral("0"), this);
+    // As wide as the longest position from the start: the window never grows while it plays.
+    m_positionCaption->setFixedWidth(
+        m_positionCaption->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
     m_positionCaption->setToolTip(QStringLiteral("クリックで選択中のパートの時間にします"));
     m_positionCaption->installEventFilter(this);
     m_position = makeField(this, QStringLiteral("再生位置（秒）"));
@@ -321,9 +332,11 @@ QWidget* ChapterTab::buildPartsPage() {
 
     auto makeBox = [&](int target) {
         auto* box = new QLabel(page);
-        box->setFixedSize(kBoxSize);
-        box->setFrameShape(QFrame::Panel);
-        box->setFrameShadow(QFrame::Sunken);
+        // The frame goes around the picture, so neither cuts into the other.
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Plain);
+        box->setLineWidth(1);
+        box->setFixedSize(kBoxSize + QSize(2, 2) * box->frameWidth());
         box->setAlignment(Qt::AlignCenter);
         box->setToolTip(QStringLiteral("%1の画像").arg(targetName(target)));
         box->setAccessibleName(box->toolTip());
@@ -362,12 +375,18 @@ QWidget* ChapterTab::buildPartsPage() {
         m_enable[k] = makeEnable(k);
         for (QLineEdit* f : {m_title[k - 1], m_time[k - 1], m_picture[k - 1]})
             f->installEventFilter(this);
-        connect(m_title[k - 1], &QLineEdit::textEdited, this,
-                [this, k](const QString& t) { m_editor->setTitle(k, t); });
-        connect(m_time[k - 1], &QLineEdit::textEdited, this,
-                [this, k](const QString& t) { m_editor->setTime(k, t); });
-        connect(m_picture[k - 1], &QLineEdit::textEdited, this,
-                [this, k](const QString& t) { m_editor->setPicture(k, t); });
+        connect(m_title[k - 1], &QLineEdit::textEdited, this, [this, k](const QString& t) {
+            m_editor->setTitle(k, t);
+            showCarried(k);
+        });
+        connect(m_time[k - 1], &QLineEdit::textEdited, this, [this, k](const QString& t) {
+            m_editor->setTime(k, t);
+            showCarried(k);
+        });
+        connect(m_picture[k - 1], &QLineEdit::textEdited, this, [this, k](const QString& t) {
+            m_editor->setPicture(k, t);
+            showCarried(k);
+        });
         grid->addWidget(sel, row, 0);
         grid->addWidget(m_title[k - 1], row, 1);
         grid->addWidget(m_time[k - 1], row, 2);
@@ -475,6 +494,7 @@ void ChapterTab::tabOpened() {
         m_number->setText(QStringLiteral("0"));
         m_movieTitle->clear();
         m_preview->setFileName({});
+        showPreviewNote();
         m_strip->clearMovie();
     }
     refreshTable();
@@ -534,12 +554,28 @@ void ChapterTab::onMovieChosen() {
     m_popup->hide();
     const QString file = m_editor->movieFile();
     m_preview->setFileName(file);
-    if (file.isEmpty())
-        m_strip->clearMovie();
-    else
-        m_strip->setMovie(file, m_editor->duration());
+    showPreviewNote();
+    // The strip shows the movie once its length is known (movieProbed).
+    m_strip->clearMovie();
     if (n >= 1 && n <= m_table->rowCount())
         m_table->selectRow(n - 1);
+}
+
+void ChapterTab::showPreviewNote() {
+    // A movie whose file is gone says so where its picture would be.
+    const QString note =
+        m_editor->movieMissing() ? QStringLiteral("動画ファイルが見つかりません") : QString();
+    m_video->setAccessibleDescription(note);
+    m_video->setToolTip(note);
+    if (note.isEmpty()) {
+        m_video->setOverlayPainter({});
+        return;
+    }
+    m_video->setOverlayPainter([note](QPainter& painter, const QRect& area) {
+        painter.fillRect(area, Qt::black);
+        painter.setPen(Qt::white);
+        painter.drawText(area.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, note);
+    });
 }
 
 void ChapterTab::showFields() {
@@ -552,11 +588,27 @@ void ChapterTab::showFields() {
         put(m_time[k - 1], m_editor->time(k));
         put(m_picture[k - 1], m_editor->picture(k));
         m_strip->setPartTime(k, m_editor->time(k));
+        showCarried(k);
     }
     m_mainCaption->setText(m_editor->mainCaption());
     if (m_info->toPlainText() != m_editor->infoText()) {
         const QSignalBlocker block(m_info);
         m_info->setPlainText(m_editor->infoText());
+    }
+}
+
+// Fields kept from the movie chosen before stand out until they are edited.
+void ChapterTab::showCarried(int k) {
+    const bool carried = m_editor->carriedOver(k);
+    const QString note = carried ? kCarriedNote : QString();
+    for (QLineEdit* field : {m_title[k - 1], m_time[k - 1], m_picture[k - 1]}) {
+        if (field->property("carried").toBool() == carried)
+            continue;
+        field->setProperty("carried", carried);
+        field->setStyleSheet(carried ? QStringLiteral("QLineEdit { background: #ffe8b0; }")
+                                     : QString());
+        field->setToolTip(note);
+        field->setAccessibleDescription(note);
     }
 }
 
@@ -569,7 +621,7 @@ void ChapterTab::showPicture(int target) {
         return;
     }
     box->setPixmap(QPixmap::fromImage(
-        picture.scaled(kBoxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture.scaled(box->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     box->setProperty("picture", picture);
 }
 
@@ -605,6 +657,7 @@ void ChapterTab::closeTitleChooser() {
     const QString text = m_titleChooser->currentText();
     m_title[k - 1]->setText(text);
     m_editor->setTitle(k, text);
+    showCarried(k);
     m_titleChooser->hide();
 }
 
@@ -619,6 +672,7 @@ void ChapterTab::setTimeText(int k, const QString& text) {
     m_time[k - 1]->setText(text);
     m_editor->setTime(k, text);
     m_strip->setPartTime(k, text);
+    showCarried(k);
 }
 
 void ChapterTab::seekToPart(int k) {
@@ -699,6 +753,18 @@ void ChapterTab::onChaptersRead() {
     QStringList lines;
     for (const ChapterEditor::Proposal& p : proposal)
         lines << QStringLiteral("%1: %2 秒  %3").arg(p.part).arg(p.time, p.title);
+    const ChapterEditor::ProposalEffects effects = m_editor->proposalEffects(proposal);
+    auto partList = [](const QList<int>& parts) {
+        QStringList names;
+        for (int k : parts)
+            names << QString::number(k);
+        return QStringLiteral("パート") + names.join(QStringLiteral("・"));
+    };
+    if (!effects.emptied.isEmpty())
+        lines << QString() << partList(effects.emptied) + QStringLiteral("は空にします。");
+    if (!effects.remade.isEmpty())
+        lines << (effects.emptied.isEmpty() ? QStringList{QString()} : QStringList{})
+              << partList(effects.remade) + QStringLiteral("の画像は新しい時間で作り直します。");
     const MsgAnswer answer =
         Messages::show(this,
                        QStringLiteral("動画のチャプターからパーツを設定しますか？\n") +

@@ -59,6 +59,7 @@ public:
 
     ChapterEditor* editor() const { return m_editor; }
     MediaPlayer* preview() const { return m_preview; }
+    VideoWidget* previewWidget() const { return m_video; }
 
     // The controls, for the main window and for tests.
     QComboBox* movieChooser() const { return m_chooser; }
@@ -106,6 +107,8 @@ private:
     void refreshTable();
     void showFields();
     void showPicture(int target);
+    void showCarried(int k);
+    void showPreviewNote();
     void onMovieChosen();
     void onChooserActivated(int index);
     void stepMovie(int step);

@@ -1,6 +1,7 @@
 #include "FrameStripPanel.h"
 
 #include "FrameStrip.h"
+#include "MessageBox.h"
 #include "Picture.h"
 #include "SceneDetect.h"
 #include "ThumbnailWorker.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+const QString kSceneCaption = QStringLiteral("シーン検出");
 constexpr int BoxWidth = 121;
 constexpr int BoxHeight = 91;
 
@@ -232,9 +234,10 @@ struct FrameStripPanel::Ui {
     QPushButton* previous = nullptr;
     QPushButton* next = nullptr;
     QPushButton* back = nullptr;
-    QLabel* position = nullptr;
+    QLabel* positionLabel = nullptr;
     PositionBar* positionBar = nullptr;
     QPushButton* scenes = nullptr;
+    QPushButton* index = nullptr;
     QProgressBar* sceneProgress = nullptr;
     std::array<QLineEdit*, 5> partTimes{};
     std::array<QPushButton*, 5> partButtons{};
@@ -252,6 +255,7 @@ struct FrameStripPanel::Ui {
     int selectedPart = 1;
     double duration = 0.0;
     double indexStart = 0.0; // where the frame index begins, seconds
+    double position = 0.0;   // the preview's playing position, seconds
     double frameRate = 0.0;
     QList<double> sceneTimes;
 };
@@ -294,9 +298,13 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
         b->setToolTip(b->accessibleDescription());
         b->setFixedWidth(36);
     }
-    ui.scenes = new QPushButton(QStringLiteral("シーン検出"), this);
+    ui.scenes = new QPushButton(kSceneCaption, this);
     ui.scenes->setObjectName(QStringLiteral("sceneButton"));
     ui.scenes->setAccessibleName(ui.scenes->text());
+    ui.index = new QPushButton(QStringLiteral("インデックス"), this);
+    ui.index->setObjectName(QStringLiteral("indexButton"));
+    ui.index->setAccessibleName(QStringLiteral("フレームインデックス"));
+    ui.index->setToolTip(QStringLiteral("プレビューの位置から2秒ごとのフレームを並べます"));
     ui.sceneProgress = new QProgressBar(this);
     ui.sceneProgress->setObjectName(QStringLiteral("sceneProgress"));
     ui.sceneProgress->setAccessibleName(QStringLiteral("シーン検出の進み"));
@@ -337,13 +345,17 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
     pager->addWidget(ui.previous);
     pager->addWidget(ui.next);
     pager->addStretch();
+    pager->addWidget(ui.index);
 
-    ui.position = new QLabel(QStringLiteral("0"), this);
-    ui.position->setObjectName(QStringLiteral("positionLabel"));
-    ui.position->setAccessibleName(ui.position->text());
+    ui.positionLabel = new QLabel(QStringLiteral("0"), this);
+    ui.positionLabel->setObjectName(QStringLiteral("positionLabel"));
+    ui.positionLabel->setAccessibleName(ui.positionLabel->text());
+    // Room for the longest position shown, so the window does not grow as it plays.
+    ui.positionLabel->setFixedWidth(
+        ui.positionLabel->fontMetrics().horizontalAdvance(QStringLiteral("000000.0000")) + 4);
     ui.positionBar = new PositionBar(this);
     auto* positionRow = new QHBoxLayout;
-    positionRow->addWidget(ui.position);
+    positionRow->addWidget(ui.positionLabel);
     positionRow->addWidget(ui.positionBar, 1);
 
     auto* parts = new QGridLayout;
@@ -428,10 +440,11 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
         if (m_ui->duration > 0)
             emit seekRequested(m_ui->duration * fraction);
     };
+    connect(ui.index, &QPushButton::clicked, this, [this] { indexFromPosition(); });
     connect(ui.scenes, &QPushButton::clicked, this, [this] {
         if (m_ui->scanning) {
             m_ui->detector.cancel();
-            scenesDone({}, false);
+            scenesDone({}, false, false);
         } else {
             detectScenes();
         }
@@ -473,7 +486,7 @@ FrameStripPanel::FrameStripPanel(QWidget* parent)
                 // A scan stopped or replaced meanwhile has nothing more to say.
                 if (!m_ui->scanning)
                     return;
-                scenesDone(seconds, complete);
+                scenesDone(seconds, complete, true);
             });
 
     ui.mode->blockSignals(true);
@@ -500,7 +513,7 @@ void FrameStripPanel::setWorkFolder(const QString& tempDir) {
 void FrameStripPanel::setMovie(const QString& file, double duration) {
     Ui& ui = *m_ui;
     ui.detector.cancel();
-    scenesDone({}, false);
+    scenesDone({}, false, false);
     ui.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0;
     m_state->setMovie(file, ui.duration);
     ui.worker.setMovie(file);
@@ -524,9 +537,10 @@ void FrameStripPanel::clearMovie() {
 void FrameStripPanel::setPosition(double seconds) {
     if (!std::isfinite(seconds))
         seconds = 0;
-    const QString text = QString::number(seconds, 'g', 10);
-    m_ui->position->setText(text);
-    m_ui->position->setAccessibleName(text);
+    m_ui->position = seconds;
+    const QString text = QString::number(seconds, 'f', 3);
+    m_ui->positionLabel->setText(text);
+    m_ui->positionLabel->setAccessibleName(text);
     if (m_ui->duration > 0)
         m_ui->positionBar->setFraction(seconds / m_ui->duration);
 }
@@ -605,6 +619,16 @@ void FrameStripPanel::showFrameIndex(double start) {
     ui.requestMode = FrameStripState::Mode::None;
     ui.generation = ui.worker.requestPage(page);
     ui.busy->show();
+}
+
+void FrameStripPanel::indexFromPosition() {
+    if (!m_state->hasMovie())
+        return;
+    m_ui->indexStart = m_ui->position;
+    if (m_ui->mode->value() != 3)
+        m_ui->mode->setValue(3); // its change shows the index from indexStart
+    else
+        showFrameIndex(m_ui->position);
 }
 
 void FrameStripPanel::showStrip() {
@@ -748,12 +772,20 @@ void FrameStripPanel::detectScenes() {
     ui.detector.start(m_state->movieFile(), ui.duration);
 }
 
-void FrameStripPanel::scenesDone(const QList<double>& seconds, bool complete) {
+void FrameStripPanel::scenesDone(const QList<double>& seconds, bool complete, bool tell) {
     Ui& ui = *m_ui;
     ui.scanning = false;
     ui.sceneProgress->hide();
-    ui.scenes->setText(QStringLiteral("シーン検出"));
+    ui.scenes->setText(kSceneCaption);
     ui.scenes->setAccessibleName(ui.scenes->text());
+    // A scan that ran to its end always says what came of it; one the user stopped does not.
+    if (tell && !complete)
+        Messages::show(this,
+                       QStringLiteral("動画を読み取れなかったため、シーンを検出できませんでした。"),
+                       kSceneCaption, MsgIcon::Exclamation);
+    else if (tell && seconds.isEmpty())
+        Messages::show(this, QStringLiteral("シーンの切り替わりは見つかりませんでした"),
+                       kSceneCaption, MsgIcon::Information);
     if (!complete)
         return;
     ui.sceneTimes = seconds;

@@ -45,6 +45,8 @@ public:
     // paused), so the user sees what comes around that moment. In the other modes the boxes keep
     // their page.
     void showFrameIndex(double start);
+    // The index button: the strip's third mode, the frame index from the preview's position.
+    void indexFromPosition();
     // The part (1..5) a click on a scene mark sets.
     void setSelectedPart(int part);
     int selectedPart() const;
@@ -74,7 +76,8 @@ private:
     void pickTime(int part, double seconds);
     void thumbnailReady(quint64 generation, int index, const QImage& picture, bool exact);
     void pageFinished(quint64 generation, bool complete);
-    void scenesDone(const QList<double>& seconds, bool complete);
+    // `tell`: the scan ended by itself, and what it found (or that it failed) is said.
+    void scenesDone(const QList<double>& seconds, bool complete, bool tell);
 
     struct Ui;
     std::unique_ptr<Ui> m_ui;

@@ -56,7 +56,8 @@ void SceneDetector::start(const QString& file, double duration) {
             }
             return true;
         });
-        const QList<double> found = complete ? strongest(scores) : QList<double>();
+        const QList<double> found =
+            complete ? strongest(scores, 16, spacing(duration)) : QList<double>();
         m_running = false;
         // A scan cancelled or replaced says nothing more.
         if (serial == m_serial.load())
@@ -153,6 +154,11 @@ bool SceneDetector::scan(const QString& file, QList<Score>& scores,
     for (const QList<Score>& part : found)
         scores += part;
     return true;
+}
+
+double SceneDetector::spacing(double duration) {
+    const double length = std::isfinite(duration) && duration > 0 ? duration : 0.0;
+    return std::max(5.0, length / 20.0);
 }
 
 QList<double> SceneDetector::strongest(const QList<Score>& scores, int count, double minimumGap,

@@ -10,7 +10,7 @@
 
 // Finds where the scenes of a movie change: a fast decode of every frame (no loop filter, no
 // frames nothing refers to) reduced to a small grey picture, a score for each frame from how
-// much it differs from the one before, and the strongest changes at least a minute apart.
+// much it differs from the one before, and the strongest changes spaced by the movie's length.
 // Runs on a thread of its own, reports its progress and can be cancelled.
 class SceneDetector : public QObject {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
     // given in time order.
     static QList<double> strongest(const QList<Score>& scores, int count = 16,
                                    double minimumGap = 60.0, double threshold = 0.1);
+    // How far apart the changes proposed for a movie of `duration` seconds lie: a twentieth of
+    // its length, and never less than 5 seconds (a 40-second clip keeps cuts 10 seconds apart,
+    // a 20-minute movie one a minute).
+    static double spacing(double duration);
 
 signals:
     void progress(int percent);

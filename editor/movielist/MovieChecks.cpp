@@ -44,6 +44,34 @@ qint64 roundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? qint64(floor) : qint64(floor) + 1;
 }
 
+Meter meter(double total, double capacity) {
+    Meter m;
+    m.sizeText = FileUtil::FormatSize(total, 2) + QStringLiteral("\r\n") +
+                 FileUtil::FormatSize(capacity - total, 2);
+    m.percent = int(roundHalfEven(total / capacity * 100.0));
+    m.overflow = m.percent > 100;
+    if (m.overflow) {
+        m.barFraction = 1.0;
+        m.percentText = QStringLiteral("100%");
+    } else {
+        // Up to 100.5 % rounds to 100: the bar still stays inside its frame.
+        m.barFraction = std::min(1.0, total / capacity);
+        m.percentText = QString::number(m.percent) + QLatin1Char('%');
+    }
+    return m;
+}
+
+Meter imageMeter(qint64 sectors, int medium) {
+    const int m = medium >= 0 && medium < int(MediumSectors.size()) ? medium : 0;
+    Meter r = meter(double(std::max<qint64>(sectors, 0)) * 2048, double(MediumSectors[m]) * 2048);
+    if (sectors > MediumSectors[m] && !r.overflow) {
+        r.overflow = true;
+        r.barFraction = 1.0;
+        r.percentText = QStringLiteral("100%");
+    }
+    return r;
+}
+
 CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLength,
                             qint64 discFiles) {
     const QString crlf = QStringLiteral("\r\n");
@@ -59,19 +87,7 @@ CheckResult CheckMovieFiles(MovieListModel& list, int medium, bool checkNameLeng
     }
     r.medium = medium >= 0 && medium < int(Capacities.size()) ? medium : 0;
     r.capacity = Capacities[r.medium];
-    const double total = double(r.total);
-    const double capacity = double(r.capacity);
-    r.sizeText = FileUtil::FormatSize(total, 2) + crlf + FileUtil::FormatSize(capacity - total, 2);
-    r.percent = int(roundHalfEven(total / capacity * 100.0));
-    r.overflow = r.percent > 100;
-    if (r.overflow) {
-        r.barFraction = 1.0;
-        r.percentText = QStringLiteral("100%");
-    } else {
-        // Up to 100.5 % rounds to 100: the bar still stays inside its frame.
-        r.barFraction = std::min(1.0, total / capacity);
-        r.percentText = QString::number(r.percent) + QLatin1Char('%');
-    }
+    static_cast<Meter&>(r) = meter(double(r.total), double(r.capacity));
     if (checkNameLength) {
         for (int i = 1; i <= count; ++i) {
             const QString name = FileUtil::GetFileName(list.text(i, MovieListModel::ColDisc));

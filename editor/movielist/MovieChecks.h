@@ -31,16 +31,25 @@ struct ImageFit {
 ImageFit imageFit(qint64 sectors, int medium);
 inline constexpr int NameLengthLimit = 64;
 
-struct CheckResult {
-    int medium = 0;         // the medium checked against (0 when none was chosen)
-    qint64 total = 0;       // bytes of the source files that exist
-    qint64 capacity = 0;    // bytes of the medium
-    int percent = 0;        // total / capacity in per cent, halves to even
-    bool overflow = false;  // percent > 100: the bar is full and red
+// The capacity meter's reading of `total` bytes on a medium of `capacity` bytes: per cent
+// rounded halves to even; past 100 % the bar is full and red and reads "100%".
+struct Meter {
+    int percent = 0;
+    bool overflow = false;
     double barFraction = 0; // share of the frame the used bar covers, 0..1
     QString percentText;    // "42%", "100%" at overflow
-    QString sizeText;       // used size, line break, remaining size (megabytes)
-    QString message;        // the findings, each line preceded by CR LF
+    QString sizeText;       // used size, CR LF, remaining size (megabytes)
+};
+Meter meter(double total, double capacity);
+// The meter for the disc image of `sectors` on medium `medium` (as for imageFit): the same
+// size and the same medium as the line under it, red whenever the line says it does not fit.
+Meter imageMeter(qint64 sectors, int medium);
+
+struct CheckResult : Meter {
+    int medium = 0;      // the medium checked against (0 when none was chosen)
+    qint64 total = 0;    // bytes of the source files that exist
+    qint64 capacity = 0; // bytes of the medium
+    QString message;     // the findings, each line preceded by CR LF
 };
 
 // One pass of the check over rows 1..MovieCount. `medium` is the chooser's index, -1 when

@@ -6,6 +6,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -526,7 +528,7 @@ QString MovieListModel::refusalReason(MediaInfo::Verdict verdict) {
     case MediaInfo::Verdict::Folder:
         return QStringLiteral("フォルダーは追加できません");
     case MediaInfo::Verdict::Unreadable:
-        return QStringLiteral("読み込めないか、動画ファイルではありません");
+        return QStringLiteral("動画ファイルではありません");
     case MediaInfo::Verdict::NoVideo:
         return QStringLiteral("映像がありません");
     case MediaInfo::Verdict::Still:
@@ -541,7 +543,34 @@ QString MovieListModel::refusalReason(const MediaInfo& file) {
     const QFileInfo info(file.path);
     if (!file.isPlayableMovie() && info.isFile() && info.size() == 0)
         return QStringLiteral("空のファイルです");
+    // A file the system does not let us read is told apart from one that is no movie.
+    if (file.verdict == MediaInfo::Verdict::Unreadable && info.isFile()) {
+        QFile probe(file.path);
+        if (!probe.open(QIODevice::ReadOnly))
+            return QStringLiteral("ファイルを読み込めません");
+    }
     return refusalReason(file.verdict);
+}
+
+QStringList MovieListModel::expandDrop(const QStringList& paths) {
+    QStringList out;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            out.append(path);
+            continue;
+        }
+        QDir folder(path);
+        QStringList names = folder.entryList(QDir::Files, QDir::Name | QDir::LocaleAware);
+        std::reverse(names.begin(), names.end());
+        if (names.isEmpty()) {
+            out.append(path); // an empty folder is named as refused
+            continue;
+        }
+        for (const QString& name : std::as_const(names))
+            out.append(folder.filePath(name));
+    }
+    return out;
 }
 
 int MovieListModel::dropFiles(const QList<MediaInfo>& files) {

@@ -144,12 +144,13 @@ public:
     // at the drop row); others are named with the reason in the message box, as are the files
     // that would pass the movie table's 70. Returns the number of movies added.
     int dropFiles(const QList<MediaInfo>& files);
+    // What a drop of `paths` brings: each file as it is, each folder as the files directly in
+    // it, so that they stand in the list sorted by name (dropFiles adds in reverse order).
+    static QStringList expandDrop(const QStringList& paths);
     static QString refusalReason(MediaInfo::Verdict verdict);
     // The reason for one refused file; an empty file is told apart from a damaged one.
     static QString refusalReason(const MediaInfo& file);
     // The grid's time texts (MovieRow's).
-    static QString durationText(double seconds) { return MovieRow::durationText(seconds); }
-    static QString singleText(float seconds) { return MovieRow::singleText(seconds); }
     // What a drop or a typed title says when CP932 cannot hold a text as it stands: empty when
     // it is kept as typed, else the line naming the text and what will be stored.
     static QString storedFormWarning(const QString& what, const QString& text);

@@ -45,6 +45,12 @@ constexpr int DiskTab = 1; // the side panel's "Disk" tab
 constexpr int KeyRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
 const char* const HintProperty = "bexelHint";
+const QString kSizeCaption = QStringLiteral("使用済残量");
+// The meter of a project without movies shows what every disc holds: the player and, when
+// asked for, its runtime.
+const QString kEmptySizeCaption = QStringLiteral("使用済残量（動画なし）");
+const QString kEmptySizeNote =
+    QStringLiteral("動画のほかにディスクに入るもの（プレーヤーなど）の大きさです");
 
 struct RowBarItem {
     int index;
@@ -64,6 +70,10 @@ const RowBarItem RowBarItems[] = {
 };
 
 QString boxText(const QString& crlfText) {
+    // The start hint's line break falls inside a word ("くださ" / "い。"): it is shown broken
+    // where the sentence allows it, with the same characters.
+    if (crlfText == MovieListModel::startMessage())
+        return QStringLiteral("上のグリッドにファイルを\nD&Dしてください。\n");
     QString t = crlfText;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
@@ -292,11 +302,11 @@ QWidget* MovieListPanel::buildDiskTab() {
     m_percent->setAccessibleDescription(QStringLiteral("使用率"));
     layout->addWidget(m_percent, 2, 4);
 
-    auto* caption = new QLabel(QStringLiteral("使用済残量"), tab);
-    layout->addWidget(caption, 3, 3);
+    m_sizeCaption = new QLabel(kSizeCaption, tab);
+    layout->addWidget(m_sizeCaption, 3, 3);
     m_sizeLabel = new QLabel(tab);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sizeLabel->setAccessibleDescription(caption->text());
+    m_sizeLabel->setAccessibleDescription(kSizeCaption);
     layout->addWidget(m_sizeLabel, 3, 4);
 
     layout->setRowStretch(4, 1);
@@ -536,6 +546,16 @@ void MovieListPanel::resetDiskTab() {
     m_meter->setUsed(0, false);
     showValue(m_percent, QStringLiteral("0%"));
     showValue(m_sizeLabel, QStringLiteral("MB"));
+    m_imageSectors = -1;
+    // The chooser shows the medium the meter and the line under it measure against.
+    if (m_combo4->currentIndex() < 0)
+        m_combo4->setCurrentIndex(0);
+}
+
+void MovieListPanel::showMeter(const MovieChecks::Meter& meter) {
+    showValue(m_sizeLabel, boxText(meter.sizeText));
+    m_meter->setUsed(meter.barFraction, meter.overflow);
+    showValue(m_percent, meter.percentText);
 }
 
 void MovieListPanel::setTreeImage(QTreeWidgetItem* item, int image) {
@@ -597,9 +617,13 @@ void MovieListPanel::CheckMovieFiles() {
         *m_model, m_combo4->currentIndex(), m_check3->isChecked(), m_discFiles ? m_discFiles() : 0);
     if (m_combo4->currentIndex() < 0)
         m_combo4->setCurrentIndex(r.medium);
-    showValue(m_sizeLabel, boxText(r.sizeText));
-    m_meter->setUsed(r.barFraction, r.overflow);
-    showValue(m_percent, r.percentText);
+    // Once the image has been measured the meter shows that size, as the line under it does;
+    // the files may have changed, so it is measured again.
+    if (m_imageSectors >= 0)
+        showMeter(MovieChecks::imageMeter(m_imageSectors, m_combo4->currentIndex()));
+    else
+        showMeter(r);
+    emit discContentsChanged();
 }
 
 void MovieListPanel::showImageSize(qint64 sectors) {
@@ -608,6 +632,17 @@ void MovieListPanel::showImageSize(qint64 sectors) {
     m_imageSize->setStyleSheet(sectors >= 0 && !fit.fits ? QStringLiteral("color: #c00000;")
                                                          : QString());
     showValue(m_imageSize, fit.text);
+    if (sectors < 0)
+        return; // the meter keeps its reading until the new size is known
+    showMeter(MovieChecks::imageMeter(sectors, m_combo4->currentIndex()));
+    bool movies = false;
+    for (int r = 1; r <= m_model->MovieCount() && !movies; ++r)
+        movies = !m_model->text(r, MovieListModel::ColSource).isEmpty();
+    m_sizeCaption->setText(movies ? kSizeCaption : kEmptySizeCaption);
+    m_sizeCaption->setToolTip(movies ? QString() : kEmptySizeNote);
+    m_sizeCaption->setAccessibleName(m_sizeCaption->text());
+    m_sizeCaption->setAccessibleDescription(m_sizeCaption->toolTip());
+    m_sizeLabel->setAccessibleDescription(m_sizeCaption->text());
 }
 
 void MovieListPanel::EditMarkedTitles() {
@@ -671,9 +706,10 @@ void MovieListPanel::dropEvent(QDropEvent* event) {
     dropPaths(paths);
 }
 
-void MovieListPanel::dropPaths(const QStringList& paths) {
-    if (m_probing || paths.isEmpty())
+void MovieListPanel::dropPaths(const QStringList& dropped) {
+    if (m_probing || dropped.isEmpty())
         return;
+    const QStringList paths = MovieListModel::expandDrop(dropped);
     m_probing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_progress->setRange(0, int(paths.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaProbe.h"
+#include "MovieChecks.h"
 #include "MovieTable.h"
 
 #include <QFutureWatcher>
@@ -70,6 +71,7 @@ public:
     void clear();
 
     // Probes the files and adds the movies at the current row, as a drop does.
+    // A folder brings the files directly in it, by name.
     void dropPaths(const QStringList& paths);
     bool isProbing() const { return m_probing; }
 
@@ -92,6 +94,7 @@ public:
     CapacityMeter* meter() const { return m_meter; }
     QLabel* percentLabel() const { return m_percent; }
     QLabel* sizeLabel() const { return m_sizeLabel; }
+    QLabel* sizeCaption() const { return m_sizeCaption; }
     QPushButton* checkButton() const { return m_command4; }
     // The disc image's size against the medium chosen, kept up to date while the list changes.
     QLabel* imageSizeLabel() const { return m_imageSize; }
@@ -145,6 +148,7 @@ private:
     // A label that shows a value: its text is what a screen reader reads.
     static void showValue(QLabel* label, const QString& text);
     void resetDiskTab();
+    void showMeter(const MovieChecks::Meter& meter);
     void fillTree(const QStringList& sources, const QString& projectName);
     void fillNumberStrip(int count);
     void setTreeImage(QTreeWidgetItem* item, int image);
@@ -175,6 +179,7 @@ private:
     CapacityMeter* m_meter = nullptr;
     QLabel* m_percent = nullptr;
     QLabel* m_sizeLabel = nullptr;
+    QLabel* m_sizeCaption = nullptr;
     QPushButton* m_command4 = nullptr;
     QLabel* m_imageSize = nullptr;
     qint64 m_imageSectors = -1;

@@ -1,9 +1,10 @@
 #include "MovieRow.h"
 
+#include "TimeText.h"
+
 #include <QLocale>
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -23,22 +24,6 @@ bool MovieRow::readsAsNumber(const QString& text, double* value) {
     if (value)
         *value = v;
     return true;
-}
-
-QString MovieRow::durationText(double seconds) {
-    if (!std::isfinite(seconds))
-        return QStringLiteral("0");
-    return QString::number(seconds, 'g', 15);
-}
-
-QString MovieRow::singleText(float seconds) {
-    if (!std::isfinite(seconds) || seconds == 0.0f)
-        return QStringLiteral("0");
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return QString::number(double(seconds), 'g', 7);
-    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 QString MovieRow::sizeText(QSize size) {
@@ -72,8 +57,8 @@ QString MovieRow::cell(int col) const {
         // time keeps its digits.
         const double d = *duration;
         if (std::fabs(d) <= FLT_MAX && double(float(d)) == d)
-            return singleText(float(d));
-        return durationText(d);
+            return TimeText::singleText(float(d));
+        return TimeText::secondsText(d);
     }
     case ColSize:
         return sizeText(size);
@@ -94,16 +79,22 @@ void MovieRow::setCell(int col, const QString& text) {
         title = text;
         break;
     case ColTime: {
-        double seconds = 0;
-        if (readsAsNumber(text, &seconds))
+        // The leading number, as saving reads a time: "95.5abc" is 95.5, "12 sec" 12.
+        bool found = false;
+        const double seconds = TimeText::leadingNumber(text, &found);
+        if (found)
             duration = seconds;
         else
             duration.reset();
         break;
     }
-    case ColSize:
-        size = parseSize(text);
+    case ColSize: {
+        // A text that is no width × height leaves the size as it was; an emptied cell clears it.
+        const QSize typed = parseSize(text);
+        if (typed.isValid() || text.trimmed().isEmpty())
+            size = typed;
         break;
+    }
     case ColDisc:
         discPath = text;
         break;

@@ -34,8 +34,8 @@ struct MovieRow {
 
     // The text the grid shows in a column (not the number column: that is the row's place).
     QString cell(int col) const;
-    // Stores what the user typed into a column. A time or size that does not read as one
-    // leaves the value unknown, as saving would store it.
+    // Stores what the user typed into a column. A time is its leading number (none: unknown);
+    // a size that is not width × height keeps the size as it was.
     void setCell(int col, const QString& text);
     // True when the row holds no movie (the single row of an empty project).
     bool isBlank() const { return title.isEmpty() && !size.isValid(); }
@@ -43,10 +43,6 @@ struct MovieRow {
     static MovieRow fromRecord(const MovieRecord& record);
     MovieRecord record() const;
 
-    // Seconds as the grid shows a probed duration: shortest decimal, at most 15 digits.
-    static QString durationText(double seconds);
-    // Seconds of a stored single as the loader shows them: 95.5, 120, 0.
-    static QString singleText(float seconds);
     // "640ｘ480" (the full-width letter x); empty for an invalid size.
     static QString sizeText(QSize size);
     // "640ｘ480" or "640x480" back to a size; invalid when the text is no size.

@@ -9,8 +9,8 @@
 namespace Catalogue {
 namespace {
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    return AtomicFile::write(path, bytes).ok;
+AtomicFile::Result writeAll(const QString& path, const QByteArray& bytes) {
+    return AtomicFile::write(path, bytes);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ QList<CatalogueRecord> read(const QString& path) {
     return out;
 }
 
-bool write(const QString& path, const QList<CatalogueRecord>& records) {
+AtomicFile::Result write(const QString& path, const QList<CatalogueRecord>& records) {
     QByteArray bytes;
     for (const CatalogueRecord& r : records) {
         const QString line =
@@ -78,7 +78,7 @@ bool write(const QString& path, const QList<CatalogueRecord>& records) {
 }
 
 bool createEmpty(const QString& path) {
-    return writeAll(path, QByteArray(EmptyRecordLine));
+    return writeAll(path, QByteArray(EmptyRecordLine)).ok;
 }
 
 bool storable(const QString& field) {

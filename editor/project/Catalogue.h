@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,8 +28,8 @@ CatalogueRecord parseLine(const QString& line);
 // A file that cannot be read gives no records.
 QList<CatalogueRecord> read(const QString& path);
 
-// Replaces the file as a whole (through a temporary file). False when it could not be written.
-bool write(const QString& path, const QList<CatalogueRecord>& records);
+// Replaces the file as a whole (through a temporary file); the result says why it could not.
+AtomicFile::Result write(const QString& path, const QList<CatalogueRecord>& records);
 
 // Creates the file with the single empty record.
 bool createEmpty(const QString& path);

@@ -48,6 +48,10 @@ qint64 treeBytes(const QString& path) {
     return bytes;
 }
 
+QString mebibytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
 } // namespace
 
 QByteArray DiscBuild::autorunScriptText() {
@@ -56,13 +60,16 @@ QByteArray DiscBuild::autorunScriptText() {
            Disc::playerProgram().toUtf8() + QByteArrayLiteral("\" \"$@\"\n");
 }
 
-void DiscBuild::writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& s) {
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, s.icon);
+AtomicFile::Result DiscBuild::writeAutorunFile(const DiscFolder& folder,
+                                               const Disc::MenuSettings& s) {
+    Disc::AutorunWrite autorun(folder);
+    autorun.open();
+    autorun.icon(s.icon);
     for (int k = 0; k < Disc::Rows; ++k) {
         if (s.shellRow(k)) // exactly as typed: no leading "\" is dropped here
-            Disc::writeShellRow(folder, k, s.shellCaption[k], s.shellCommand[k]);
+            autorun.shellRow(k, s.shellCaption[k], s.shellCommand[k]);
     }
+    return autorun.save();
 }
 
 QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missing) {
@@ -87,6 +94,19 @@ QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missin
         missing.append(
             QStringLiteral("プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
                 .arg(QDir::toNativeSeparators(player)));
+    }
+
+    // The Windows player at the root, where autorun.inf points, when asked for.
+    if (in.windowsPlayer) {
+        const QString windows = menu + Disc::autorunProgram();
+        if (FileUtil::FileExists(windows))
+            list.append({DiscExtra::Player, windows, Disc::autorunProgram(), false});
+        else
+            missing.append(
+                QStringLiteral(
+                    "Windows "
+                    "用プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
+                    .arg(QDir::toNativeSeparators(windows)));
     }
 
     // The runtime beside the player, when asked for.
@@ -154,6 +174,14 @@ std::optional<QString> DiscBuild::insideDisc(const QString& discPath) {
         kept.append(parts[i]);
     }
     return kept.join(QLatin1Char('/'));
+}
+
+std::optional<QString> DiscBuild::missingSource(qsizetype number, const DiscMovie& movie) {
+    if (!movie.source.isEmpty() && QFileInfo(movie.source).isFile())
+        return std::nullopt;
+    return QStringLiteral("%1番の動画「%2」が見つからないため、入れませんでした。")
+        .arg(number)
+        .arg(QDir::toNativeSeparators(movie.source));
 }
 
 qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime) {
@@ -234,12 +262,15 @@ void DiscBuild::settleNames(const Ask& ask) {
 // ---- Files --------------------------------------------------------------------------------
 
 void DiscBuild::writeAutorun() {
-    const DiscFolder folder(m_in.projectPath, QString());
-    writeAutorunFile(folder, m_in.settings);
-    if (Disc::storedAutorunOpen(folder) == Disc::autorunProgram())
+    // What the file on the disk holds is known from the write itself: a file left from an
+    // earlier build would read back the same even where nothing could be written.
+    const AtomicFile::Result autorun =
+        writeAutorunFile(DiscFolder(m_in.projectPath, QString()), m_in.settings);
+    if (autorun)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunFile()));
     else
-        fail(QStringLiteral("%1 を書き込めませんでした。").arg(Disc::autorunFile()));
+        fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
+                 .arg(Disc::autorunFile(), autorun.error));
 
     const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
     const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());
@@ -273,6 +304,9 @@ void DiscBuild::makeVideoFolders() {
             fail(kOutside.arg(i + 1).arg(discPath));
             continue;
         }
+        // The folder is made all the same: the place for the video when it is found.
+        if (const std::optional<QString> missing = missingSource(i + 1, m_in.movies[i]))
+            fail(*missing);
         QStringList levels = inside->split(QLatin1Char('/'));
         levels.removeLast(); // the file name
         // Outer level first; a level that exists in any case of its name is used as it is.
@@ -329,6 +363,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
     qint64 done = 0;
     if (progress)
         progress(0, total);
+    // The copies become the disc's files together, after one flush: stopped before, the disc
+    // keeps every earlier file, never a new player beside an old runtime.
+    AtomicFile::Batch batch;
     for (const Copy& c : plan) {
         if (cancel && cancel->load()) {
             m_report.cancelled = true;
@@ -337,8 +374,14 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         // A target that is a link leading out of the disc (or none) is never written.
         const AtomicFile::Result copied =
             !c.target.isEmpty() && FileUtil::isInside(m_in.projectPath, c.target)
-                ? AtomicFile::copy(c.source, c.target)
+                ? batch.copy(c.source, c.target)
                 : AtomicFile::Result{false, QStringLiteral("ディスクの外")};
+        if (AtomicFile::outOfSpace(copied)) {
+            fail(QStringLiteral("ディスクに書き込めないため、プレーヤーとスキンのファイルを"
+                                "コピーしませんでした（%1）。前のファイルはそのままです。")
+                     .arg(copied.error));
+            return;
+        }
         if (!copied)
             fail(QStringLiteral("「%1」をコピーできませんでした（%2）。")
                      .arg(c.target.isEmpty() ? QFileInfo(c.source).fileName()
@@ -348,6 +391,9 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
         if (progress)
             progress(done, total);
     }
+    if (const AtomicFile::Result flushed = batch.commit(); !flushed)
+        fail(QStringLiteral("コピーしたファイルをディスクに書き込めませんでした（%1）。")
+                 .arg(flushed.error));
 }
 
 QString DiscBuild::onDisc(const QString& relative) {
@@ -385,7 +431,7 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
             break;
         case DiscExtra::Player:
             m_report.done.append(
-                QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
+                QStringLiteral("プレーヤー %1 をコピーします。").arg(extra.target));
             break;
         case DiscExtra::Module:
             break;
@@ -399,11 +445,28 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
     if (runtimeFiles > 0)
         m_report.done.append(QStringLiteral("ランタイムをコピーします（%1 ファイル、%2 MiB）。")
                                  .arg(runtimeFiles)
-                                 .arg(double(m_report.runtimeBytes) / (1 << 20), 0, 'f', 1));
+                                 .arg(mebibytes(m_report.runtimeBytes)));
+    noteEarlierRuntime();
     for (const QString& line : missing)
         fail(line);
 
     runCopies(plan, folders, progress, cancel);
+}
+
+void DiscBuild::noteEarlierRuntime() {
+    if (m_in.runtime)
+        return;
+    // An earlier build's runtime is kept (the folder may be burnt with it); the user is told.
+    qint64 bytes = 0;
+    for (const QString& entry : Disc::runtimeEntries()) {
+        const QString path = FileUtil::findNoCase(m_in.projectPath, entry);
+        if (!path.isEmpty() && FileUtil::isInside(m_in.projectPath, path))
+            bytes += treeBytes(path);
+    }
+    if (bytes > 0)
+        m_report.notes.append(
+            QStringLiteral("前にコピーしたランタイム（%1 MiB）は、このフォルダに残っています。")
+                .arg(mebibytes(bytes)));
 }
 
 void DiscBuild::noteFailure(const QString& what) {
@@ -414,11 +477,18 @@ MessageRequest DiscBuild::finalMessage() const {
     if (m_report.cancelled)
         return {QStringLiteral("ディスクのフォルダの作成を中止しました。"), QStringLiteral("中止"),
                 MsgIcon::Exclamation, MsgButtons::Ok};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(m_in.projectPath));
+    QString notes;
+    for (const QString& note : m_report.notes)
+        notes += kCrLf + kCrLf + note;
     if (!m_report.failures.isEmpty())
-        return {QStringLiteral("ディスクのフォルダを作成しましたが、次のことができませんでした。") +
-                    kCrLf + kCrLf + m_report.failures.join(kCrLf),
+        return {QStringLiteral("ディスクのフォルダ「%1」を作成しましたが、次のことができません"
+                               "でした。")
+                        .arg(folder) +
+                    kCrLf + kCrLf + m_report.failures.join(kCrLf) + notes,
                 QStringLiteral("注意"), MsgIcon::Exclamation, MsgButtons::Ok};
-    return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください"),
+    return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください") + kCrLf +
+                folder + notes,
             QStringLiteral("完了"), MsgIcon::Exclamation, MsgButtons::Ok};
 }
 
@@ -500,18 +570,24 @@ int DiscBuild::runCommand(const QStringList& args) {
     };
     QString project;
     bool runtime = false;
+    bool windows = false;
     for (const QString& a : args) {
         if (a == QLatin1String("--runtime"))
             runtime = true;
+        else if (a == QLatin1String("--windows"))
+            windows = true;
         else if (project.isEmpty() && !a.startsWith(QLatin1String("--")))
             project = a;
         else {
-            print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+            print(
+                QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime] [--windows]"),
+                stderr);
             return 2;
         }
     }
     if (project.isEmpty() || !isFolder(project)) {
-        print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+        print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime] [--windows]"),
+              stderr);
         return 2;
     }
 
@@ -519,6 +595,7 @@ int DiscBuild::runCommand(const QStringList& args) {
     in.projectPath = QFileInfo(project).absoluteFilePath();
     in.appDir = QCoreApplication::applicationDirPath();
     in.runtime = runtime;
+    in.windowsPlayer = windows;
     const LoadedProject loaded = MenuData::load(FileUtil::withSlash(in.projectPath));
     in.settings = loaded.settings;
     for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
@@ -532,6 +609,8 @@ int DiscBuild::runCommand(const QStringList& args) {
         return MsgAnswer::No;
     });
     build.layOut();
+    if (const QString left = MenuData::leftOut(loaded); !left.isEmpty())
+        build.noteFailure(left);
     for (const QString& line : build.report().done)
         print(line, stdout);
     if (build.report().runtimeBytes > 0)

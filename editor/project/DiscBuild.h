@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DiscContract.h"
 #include "MessageBox.h"
 
@@ -31,6 +32,7 @@ struct DiscBuildInput {
     QList<DiscMovie> movies;     // rows 1..MovieCount
     Disc::MenuSettings settings; // the icon and the context-menu rows are used
     bool runtime = false;        // the runtime check box
+    bool windowsPlayer = false;  // Orvo.exe at the root, where autorun.inf points
 };
 
 // A file or folder the build adds beside the project's own files: the skin chosen, the player,
@@ -46,7 +48,8 @@ struct DiscExtra {
 // What a build did and what it could not do, in the order of its steps.
 struct DiscBuildReport {
     QStringList done;
-    QStringList failures;
+    QStringList failures; // what could not be done, and every movie the disc will lack
+    QStringList notes;    // what the user should know of the folder built
     bool cancelled = false;
     qint64 runtimeBytes = 0; // bytes of the runtime put on the disc (0 without it)
     bool ok() const { return failures.isEmpty() && !cancelled; }
@@ -77,13 +80,17 @@ public:
 
     const DiscBuildReport& report() const { return m_report; }
     const DiscBuildInput& input() const { return m_in; }
-    // The closing message: the Part's text when everything was done, else what failed.
+    // The closing message: the folder built and what to do with it when everything was done,
+    // else what failed; then the notes.
     MessageRequest finalMessage() const;
 
     // The disc path of column 4 as a path below the disc root ("/" separated), or nothing
     // when it would leave it: "..", an absolute path, a drive or a server, or a name the disc's
     // file systems refuse. One leading "\" is dropped, as saving does.
     static std::optional<QString> insideDisc(const QString& discPath);
+    // The line for movie `number` (from 1) whose source file is not there to go on the disc
+    // with it; nothing when it is there. Both builds list such movies.
+    static std::optional<QString> missingSource(qsizetype number, const DiscMovie& movie);
     // Bytes the build adds to the disc beside the videos: the player, its module and, with the
     // runtime, the runtime. For the capacity check.
     static qint64 playerBytes(const QString& appDir, bool runtime);
@@ -98,12 +105,14 @@ public:
     // should be there and is not (the player, the runtime asked for) goes into `missing`.
     static QList<DiscExtra> extras(const DiscBuildInput& in, QStringList& missing);
     // autorun.inf as the build leaves it in `folder`: the "open" value, the icon and the
-    // context-menu rows of `settings`.
-    static void writeAutorunFile(const DiscFolder& folder, const Disc::MenuSettings& settings);
+    // context-menu rows of `settings`, in one write.
+    static AtomicFile::Result writeAutorunFile(const DiscFolder& folder,
+                                               const Disc::MenuSettings& settings);
     // What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
     static QByteArray autorunScriptText();
 
-    // "bexel --build-disc PROJECT_FOLDER [--runtime]" (the arguments after "--build-disc"):
+    // "bexel --build-disc PROJECT_FOLDER [--runtime] [--windows]" (the arguments after
+    // "--build-disc"):
     // the same steps without windows. Every question is answered No, nothing is shown; what
     // was done goes to the standard output, what failed to the error output. 0 when all was
     // done, 1 when something failed, 2 for a wrong command line.
@@ -123,6 +132,8 @@ private:
     // index.html at the disc root: the menu for a computer without the player.
     void writePage();
     void makeVideoFolders();
+    // Without the runtime box: a runtime an earlier build left in the folder is noted.
+    void noteEarlierRuntime();
     // Files of the folder `source` (links and special files left out) to copy below `target`.
     void planTree(const QString& source, const QString& target, QList<Copy>& plan,
                   QStringList& folders);

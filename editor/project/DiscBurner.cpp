@@ -243,6 +243,33 @@ bool isCancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load();
 }
 
+// An ISO 9660 image begins its volume descriptors at sector 16 with the primary one: type 1,
+// "CD001", version 1.
+bool isIsoImage(QFile& image) {
+    constexpr qint64 primaryAt = 16 * SectorBytes;
+    if (image.size() < primaryAt + SectorBytes || !image.seek(primaryAt))
+        return false;
+    return image.read(7) == QByteArrayLiteral("\x01"
+                                              "CD001"
+                                              "\x01");
+}
+
+// A pseudo-drive on a regular file (libburn address "stdio:PATH") takes the image from its
+// first byte but leaves what lay beyond it: the file is cut to the image's end.
+QString cutPseudoDrive(const QString& address, qint64 imageSectors) {
+    const QString prefix = QStringLiteral("stdio:");
+    if (!address.startsWith(prefix))
+        return {};
+    const QString path = address.mid(prefix.size());
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() <= imageSectors * SectorBytes)
+        return {};
+    if (QFile::resize(path, imageSectors * SectorBytes))
+        return {};
+    return QStringLiteral("「%1」の、イメージより後ろに残った古い内容を消せませんでした。")
+        .arg(path);
+}
+
 // Writes the image as one data track and closes the disc.
 Result writeImage(burn::burn_drive* d, const QString& imagePath, qint64 imageBytes,
                   const Options& options, const Progress& progress,
@@ -471,9 +498,15 @@ QString speedName(int kbps, const QString& type) {
 Result burn(const QString& imagePath, const QString& address, const Options& options,
             const Progress& progress, const std::atomic<bool>* cancel) {
     const QFileInfo image(imagePath);
-    if (!image.isFile() || image.size() <= 0 || !QFile(imagePath).open(QIODevice::ReadOnly))
+    QFile imageFile(imagePath);
+    if (!image.isFile() || image.size() <= 0 || !imageFile.open(QIODevice::ReadOnly))
         return failed(Result::BadImage,
                       QStringLiteral("イメージ「%1」を読み込めません。").arg(imagePath));
+    if (!isIsoImage(imageFile))
+        return failed(
+            Result::BadImage,
+            QStringLiteral("「%1」はディスクイメージ（ISO 9660）ではありません。").arg(imagePath));
+    imageFile.close();
     const qint64 imageBytes = image.size();
     const qint64 imageSectors = (imageBytes + SectorBytes - 1) / SectorBytes;
     if (isCancelled(cancel))
@@ -508,6 +541,9 @@ Result burn(const QString& imagePath, const QString& address, const Options& opt
         writeImage(drive.drive(), imagePath, imageBytes, options, progress, cancel);
     if (!written.ok)
         return written;
+    const QString cut = cutPseudoDrive(address, imageSectors);
+    if (!cut.isEmpty())
+        return failed(Result::WriteError, cut);
     const QString done = QStringLiteral("ディスクへの書き込みが終わりました（%1、%2 セクター）。")
                              .arg(megabytes(imageBytes))
                              .arg(imageSectors);

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DiscPage.h"
 #include "FileUtil.h"
+#include "ImageSource.h"
 #include "MenuData.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,14 @@
 
 namespace DiscImage {
 
+bool holdsName(const QString& name) {
+    if (name.size() > JolietNameLimit)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || QStringView(u"*/:;?\\").contains(c);
+    });
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -56,9 +65,31 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A file of this computer as the layout sees it.
+Node fileNode(const QFileInfo& info) {
+    Node node;
+    node.kind = Node::File;
+    node.source = info.absoluteFilePath();
+    node.size = info.size();
+    node.modified = info.lastModified().toMSecsSinceEpoch();
+    node.program = info.permissions() & QFile::ExeOwner;
+    return node;
+}
+
+const QString kNotHeld =
+    QStringLiteral("「%1」は、ディスクイメージにこの名前のままでは入らないため、入れませんでした"
+                   "（Windows が読む名前は %2 文字まで、%3 は使えません）。");
+
+// Why an entry was left out of the image for its name.
+QString notHeld(const QString& path) {
+    return kNotHeld.arg(path, QString::number(JolietNameLimit), QStringLiteral("* / : ; ? \\"));
+}
+
 // The regular files and folders below `path` as entries of `folder`; links and special files
-// are left out, as the folder build leaves them out.
-void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut = {}) {
+// are left out, as the folder build leaves them out, and so are names the image cannot hold,
+// which are listed in `problems` by their path below the disc root, `at` ("/" separated).
+void addLocalTree(Node& folder, const QString& path, const QString& at, QStringList& problems,
+                  const QStringList& leaveOut = {}) {
     const QFileInfoList entries = QDir(path).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
@@ -66,15 +97,20 @@ void addLocalTree(Node& folder, const QString& path, const QStringList& leaveOut
             std::any_of(leaveOut.cbegin(), leaveOut.cend(),
                         [&](const QString& name) { return sameName(name, info.fileName()); }))
             continue;
+        const QString below =
+            at.isEmpty() ? info.fileName() : at + QLatin1Char('/') + info.fileName();
+        if ((info.isDir() || info.isFile()) && !holdsName(info.fileName())) {
+            problems.append(notHeld(FileUtil::toDataPath(below)));
+            continue;
+        }
         Node node;
         node.name = info.fileName();
         if (info.isDir()) {
             node.kind = Node::Folder;
-            addLocalTree(node, info.filePath());
+            addLocalTree(node, info.filePath(), below, problems);
         } else if (info.isFile()) {
-            node.kind = Node::File;
-            node.source = info.filePath();
-            node.program = info.permissions() & QFile::ExeOwner;
+            node = fileNode(info);
+            node.name = info.fileName();
         } else {
             continue;
         }
@@ -123,6 +159,16 @@ void markBuild(Node& node) {
     node.fromBuild = true;
     for (Node& child : node.children)
         markBuild(child);
+}
+
+// The files below `folder` stay as they are; a movie may still go into its folders.
+void keepFiles(Node& folder) {
+    for (Node& child : folder.children) {
+        if (child.kind == Node::Folder)
+            keepFiles(child);
+        else
+            child.fromBuild = true;
+    }
 }
 
 // autorun.inf as the build leaves it: the project's own file with the build's keys written.
@@ -175,7 +221,8 @@ struct SourceDeleter {
 using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
 using SourcePtr = std::unique_ptr<BurnSource, SourceDeleter>;
 
-int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
+int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watch* watch,
+            QString& error) {
     const QByteArray name = node.name.toUtf8();
     int r = 0;
     IsoNode* added = nullptr;
@@ -187,16 +234,26 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
             break;
         iso_node_set_permissions(reinterpret_cast<IsoNode*>(dir), 0555);
         for (const Node& child : node.children) {
-            r = addNode(image, dir, child, error);
+            r = addNode(image, dir, child, watch, error);
             if (r < 0)
                 return r;
         }
         return 1;
     }
-    case Node::File:
-        r = iso_tree_add_new_node(image, parent, name.constData(),
-                                  QFile::encodeName(node.source).constData(), &added);
+    case Node::File: {
+        // Read through a stream of our own, which fails the image when the file is not what
+        // the layout saw.
+        IsoStream* stream = nullptr;
+        r = ImageSource::newStream(node.source, node.size, node.modified, watch, &stream);
+        if (r < 0)
+            break;
+        IsoFile* file = nullptr;
+        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
+        if (r < 0)
+            iso_stream_unref(stream);
+        added = reinterpret_cast<IsoNode*>(file);
         break;
+    }
     case Node::Bytes: {
         // The stream owns the copy and frees it with free().
         auto* copy = static_cast<unsigned char*>(std::malloc(size_t(node.bytes.size()) + 1));
@@ -224,14 +281,17 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, QString& error) {
     }
     if (added) {
         iso_node_set_permissions(added, node.program ? 0555 : 0444);
-        if (node.kind == Node::Bytes)
-            iso_node_set_mtime(added, std::time(nullptr));
+        const time_t when =
+            node.kind == Node::File ? time_t(node.modified / 1000) : std::time(nullptr);
+        iso_node_set_mtime(added, when);
+        iso_node_set_atime(added, when);
+        iso_node_set_ctime(added, when);
     }
     return 1;
 }
 
 // The image and its burn source: the same for the size and for the write.
-SourcePtr makeSource(const Plan& plan, bool sizeOnly, QString& error) {
+SourcePtr makeSource(const Plan& plan, bool sizeOnly, ImageSource::Watch* watch, QString& error) {
     if (!initIsofs()) {
         error = QStringLiteral("ISO 9660 のライブラリを初期化できませんでした。");
         return nullptr;
@@ -245,10 +305,9 @@ SourcePtr makeSource(const Plan& plan, bool sizeOnly, QString& error) {
     }
     ImagePtr image(raw);
     iso_image_set_ignore_aclea(image.get(), 3); // no ACLs or extended attributes
-    iso_tree_set_follow_symlinks(image.get(), 0);
     iso_image_set_application_id(image.get(), "BEXEL");
     for (const Node& child : plan.root.children) {
-        r = addNode(image.get(), iso_image_get_root(image.get()), child, error);
+        r = addNode(image.get(), iso_image_get_root(image.get()), child, watch, error);
         if (r < 0)
             return nullptr;
     }
@@ -353,8 +412,27 @@ Plan plan(const DiscBuildInput& given) {
 
     // The project folder as it stands; the editor's own record of exact source paths stays
     // on this computer.
+    // A runtime an earlier folder build copied stays in the project folder; the image takes
+    // one only when it is asked for, and then the program's own.
     p.root.kind = Node::Folder;
-    addLocalTree(p.root, in.projectPath, {Disc::exactSourcesFile()});
+    addLocalTree(p.root, in.projectPath, QString(), p.problems,
+                 QStringList{Disc::exactSourcesFile()} + Disc::runtimeEntries());
+    // The menu's own files (the movie table, the settings, the parts and pictures, the icon)
+    // are never replaced by a movie.
+    if (Node* data = p.root.child(Disc::dataFolder()); data && data->kind == Node::Folder)
+        keepFiles(*data);
+    if (Node* icon = in.settings.icon.isEmpty() ? nullptr : p.root.child(in.settings.icon))
+        icon->fromBuild = icon->kind == Node::File;
+    // Links are left out, as the folder build leaves them out; without its data folder the disc
+    // has no menu, which must not pass unsaid.
+    const QFileInfoList top = QDir(in.projectPath).entryInfoList(QDir::AllEntries | QDir::System);
+    if (std::any_of(top.cbegin(), top.cend(), [](const QFileInfo& entry) {
+            return entry.isSymLink() && sameName(entry.fileName(), Disc::dataFolder());
+        }))
+        p.problems.append(
+            QStringLiteral("「%1」フォルダはリンクのため、イメージに入れませんでした。"
+                           "このディスクではメニューが表示されません。")
+                .arg(Disc::dataFolder()));
 
     // What the build adds from the program and work folders.
     QStringList missing;
@@ -362,11 +440,9 @@ Plan plan(const DiscBuildInput& given) {
         Node node;
         if (extra.folder) {
             node.kind = Node::Folder;
-            addLocalTree(node, extra.source);
+            addLocalTree(node, extra.source, extra.target, p.problems);
         } else {
-            node.kind = Node::File;
-            node.source = extra.source;
-            node.program = QFileInfo(extra.source).permissions() & QFile::ExeOwner;
+            node = fileNode(QFileInfo(extra.source));
         }
         markBuild(node);
         put(p.root, extra.target, std::move(node), true);
@@ -393,13 +469,17 @@ Plan plan(const DiscBuildInput& given) {
                                  .arg(number, movie.discPath));
             continue;
         }
-        const QFileInfo source(movie.source);
-        if (movie.source.isEmpty() || !source.isFile()) {
+        const auto unheld = std::find_if_not(names.cbegin(), names.cend(), holdsName);
+        if (unheld != names.cend()) {
             p.skipped.append(
-                QStringLiteral("%1番の動画「%2」が見つからないため、入れませんでした。")
-                    .arg(number, QDir::toNativeSeparators(movie.source)));
+                QStringLiteral("%1番：%2").arg(number, notHeld(FileUtil::toDataPath(*inside))));
             continue;
         }
+        if (const std::optional<QString> missing = DiscBuild::missingSource(i + 1, movie)) {
+            p.skipped.append(*missing);
+            continue;
+        }
+        const QFileInfo source(movie.source);
         const QString key = inside->toCaseFolded();
         if (const auto taken = placed.constFind(key); taken != placed.cend()) {
             // The same file twice in the list is fine; another file at the same path is not.
@@ -409,12 +489,12 @@ Plan plan(const DiscBuildInput& given) {
                                      .arg(number, movie.discPath));
             continue;
         }
-        Node node;
-        node.kind = Node::File;
-        node.source = source.absoluteFilePath();
+        // A link is followed: the disc holds the file it leads to.
+        Node node = fileNode(QFileInfo(source.canonicalFilePath()));
         if (!put(p.root, *inside, std::move(node), false)) {
             p.skipped.append(QStringLiteral("%1番のディスク上のパス「%2」には、ディスクのフォルダ"
-                                            "やプレーヤーのファイルがあるため、入れませんでした。")
+                                            "か、メニューやプレーヤーのファイルがあるため、入れ"
+                                            "ませんでした。")
                                  .arg(number, movie.discPath));
             continue;
         }
@@ -431,7 +511,8 @@ Plan plan(const DiscBuildInput& given) {
 
 qint64 predictSectors(const Plan& plan, QString* error) {
     QString why;
-    SourcePtr source = makeSource(plan, true, why);
+    ImageSource::Watch watch;
+    SourcePtr source = makeSource(plan, true, &watch, why);
     if (!source) {
         if (error)
             *error = why;
@@ -447,7 +528,8 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
     Report report;
     report.failures = plan.skipped + plan.problems;
     QString why;
-    SourcePtr source = makeSource(plan, false, why);
+    ImageSource::Watch watch; // outlives the source, whose streams report to it
+    SourcePtr source = makeSource(plan, false, &watch, why);
     if (!source) {
         report.failures.append(QStringLiteral("イメージを作れませんでした（%1）。").arg(why));
         return report;
@@ -464,8 +546,15 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
                 report.cancelled = true;
                 return -1;
             }
-            if (done >= total)
-                return 0;
+            // A source file that went, changed or could not be read: no image.
+            if (watch.failed())
+                return -1;
+            if (done >= total) {
+                // The writer closes the last file after its last bytes; then it is told.
+                if (!watch.settle(10000))
+                    watch.fail(QStringLiteral("イメージの書き込みが終わりませんでした。"));
+                return watch.failed() ? -1 : 0;
+            }
             const int want = int(std::min<qint64>(size, total - done));
             const int got =
                 source->read_xt(source.get(), reinterpret_cast<unsigned char*>(buffer), want);
@@ -488,6 +577,11 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
         });
     if (report.cancelled) {
         source->cancel(source.get());
+        return report;
+    }
+    if (watch.failed()) {
+        source->cancel(source.get());
+        report.failures += watch.failures();
         return report;
     }
     if (readFailed) {
@@ -531,12 +625,15 @@ int runCommand(const QStringList& args) {
         std::fflush(to);
     };
     const QString usage =
-        QStringLiteral("usage: bexel --build-image PROJECT_FOLDER OUT.iso [--runtime]");
+        QStringLiteral("usage: bexel --build-image PROJECT_FOLDER OUT.iso [--runtime] [--windows]");
     QStringList positional;
     bool runtime = false;
+    bool windows = false;
     for (const QString& a : args) {
         if (a == QLatin1String("--runtime"))
             runtime = true;
+        else if (a == QLatin1String("--windows"))
+            windows = true;
         else if (!a.startsWith(QLatin1String("--")))
             positional.append(a);
         else
@@ -550,6 +647,7 @@ int runCommand(const QStringList& args) {
     DiscBuildInput in = savedInput(QFileInfo(positional[0]).absoluteFilePath());
     in.appDir = QCoreApplication::applicationDirPath();
     in.runtime = runtime;
+    in.windowsPlayer = windows;
 
     const Plan p = plan(in);
     const QString target = QFileInfo(positional[1]).absoluteFilePath();
@@ -571,11 +669,13 @@ int runCommand(const QStringList& args) {
     });
     for (const QString& line : r.done)
         print(line, stdout);
-    for (const QString& line : r.failures)
+    // Movies past the table's 70 are not on the image.
+    const QString left = MenuData::leftOut(MenuData::load(FileUtil::withSlash(in.projectPath)));
+    for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print(QStringLiteral("失敗： ") + line, stderr);
     if (r.sectors > 0)
         print(QStringLiteral("written: %1 sectors").arg(r.sectors), stdout);
-    return r.ok() ? 0 : 1;
+    return r.ok() && left.isEmpty() ? 0 : 1;
 }
 
 } // namespace DiscImage

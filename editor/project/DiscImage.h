@@ -31,16 +31,24 @@ struct Node {
     Kind kind = Folder;
     QString name;         // the spelling on the disc
     QString source;       // File: the file read
+    qint64 size = 0;      // File: its size and time of change as the layout saw them; a
+    qint64 modified = 0;  // file that differs when it is written fails the image
     QByteArray bytes;     // Bytes: the content
     bool program = false; // File or Bytes: executable on the disc
-    // Put there by the build (the player, its runtime, the skin, generated files): a movie's
-    // disc path may not replace it.
+    // Put there by the build (the player, its runtime, the skin, generated files) or one of the
+    // project's own files (the menu's data): a movie's disc path may not replace it.
     bool fromBuild = false;
     std::vector<Node> children; // Folder
 
     Node* child(const QString& spelling); // in any case of its name
     const Node* child(const QString& spelling) const;
 };
+
+// Joliet, the names Windows reads, with its long-name extension: at most 103 UTF-16 characters,
+// none of * / : ; ? \ and no control character. A name beyond that would be changed on the
+// image (cut short, a character replaced), so it is left out and listed instead.
+inline constexpr int JolietNameLimit = 103;
+bool holdsName(const QString& name);
 
 // What goes on the disc, and the movies that could not.
 struct Plan {

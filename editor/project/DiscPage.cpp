@@ -3,6 +3,7 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "FileUtil.h"
+#include "InfoText.h"
 #include "MenuData.h"
 #include "PartFile.h"
 #include "Picture.h"
@@ -45,6 +46,9 @@ video{display:block;width:100%;height:auto;max-height:70vh;background:#000;borde
 .part img{display:block;border-radius:3px;background:#000}
 a.part:hover img,a.part:focus-visible img{outline:2px solid #8ec5ff}
 .part-time{color:#9a9a9a;font-variant-numeric:tabular-nums}
+.info{margin:0;white-space:pre-wrap;overflow-wrap:anywhere;color:#d0d0d0}
+.missing{margin:0;color:#f08c5c}
+.links{max-width:76rem;margin:.5rem auto 0;padding:0;list-style:none;display:flex;flex-wrap:wrap;gap:.4rem 1.2rem}
 )";
 
 // A click on a part plays the movie in place from the part's time; where the browser cannot
@@ -97,6 +101,16 @@ QString escaped(const QString& text) {
     return out;
 }
 
+// Text of several lines: each line escaped, the line ends kept.
+QString escapedLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = escaped(line);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A path below the disc root as a relative URL: every part percent-encoded as UTF-8, so names
 // with spaces, "#", "%" or Japanese letters lead to the file and a ":" is never a scheme.
 QString url(const QString& relative) {
@@ -144,7 +158,9 @@ public:
     QString page() {
         const LoadedProject loaded = MenuData::load(m_root);
         // The main pictures are named as the player names them: without a "DefDir", "0".
-        m_defDir = Disc::readSettings(DiscFolder(m_root, QString()), QStringLiteral("0")).defDir;
+        const Disc::MenuSettings disc =
+            Disc::readSettings(DiscFolder(m_root, QString()), QStringLiteral("0"));
+        m_defDir = disc.defDir;
         QString movies;
         int count = 0;
         for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i) {
@@ -159,13 +175,62 @@ public:
                               "content=\"width=device-width, initial-scale=1\">\n<title>") +
                escaped(title) + QStringLiteral("</title>\n<style>\n") + QString::fromUtf8(kStyle) +
                QStringLiteral("</style>\n</head>\n<body>\n<header>\n<h1>") + escaped(title) +
-               QStringLiteral("</h1>\n<p class=\"count\">動画 %1 本</p>\n</header>\n<main>\n")
-                   .arg(count) +
-               movies + QStringLiteral("</main>\n<script>\n") + QString::fromUtf8(kScript) +
+               QStringLiteral("</h1>\n<p class=\"count\">動画 %1 本</p>\n").arg(count) +
+               links(disc) + QStringLiteral("</header>\n<main>\n") + movies +
+               QStringLiteral("</main>\n<script>\n") + QString::fromUtf8(kScript) +
                QStringLiteral("</script>\n</body>\n</html>\n");
     }
 
 private:
+    // A file on the disc by its path from the disc root, as a relative URL; empty when the
+    // disc does not hold it.
+    QString fileOnDisc(const QString& discPath) {
+        const std::optional<QString> inside =
+            discPath.isEmpty() ? std::nullopt : DiscBuild::insideDisc(discPath);
+        if (!inside || inside->isEmpty() || inside->endsWith(QLatin1Char('/')))
+            return {};
+        const QString file = FileUtil::findNoCase(m_root, *inside);
+        if (file.isEmpty() || !FileUtil::FileExists(file))
+            return {};
+        const QString spelled = m_spelled(*inside);
+        return spelled.isEmpty() ? QString() : url(spelled);
+    }
+
+    // What the player offers beside the list: the web address (its web button) and the codec
+    // rows of its codec tab, each installer linked where the disc holds it.
+    QString links(const Disc::MenuSettings& disc) {
+        QString items;
+        const QString address = disc.url.trimmed();
+        if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+            address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+            const QUrl web(address, QUrl::TolerantMode);
+            if (web.isValid() && !web.host().isEmpty())
+                items += QStringLiteral("<li class=\"web\"><a href=\"") +
+                         escaped(QString::fromUtf8(web.toEncoded())) + QStringLiteral("\">") +
+                         escaped(address) + QStringLiteral("</a></li>\n");
+        } else if (!address.isEmpty()) {
+            const QString file = fileOnDisc(address);
+            if (!file.isEmpty())
+                items += QStringLiteral("<li class=\"web\"><a href=\"") + file +
+                         QStringLiteral("\">") + escaped(address) + QStringLiteral("</a></li>\n");
+        }
+        for (int k = 0; k < Disc::Rows; ++k) {
+            if (disc.codecName[k].isEmpty())
+                continue;
+            const QString installer = fileOnDisc(disc.codecPath[k]);
+            const QString name = escaped(disc.codecName[k]);
+            items +=
+                QStringLiteral("<li class=\"codec\">Codec ") +
+                (installer.isEmpty() ? name
+                                     : QStringLiteral("<a href=\"") + installer +
+                                           QStringLiteral("\">") + name + QStringLiteral("</a>")) +
+                QStringLiteral("</li>\n");
+        }
+        return items.isEmpty()
+                   ? QString()
+                   : QStringLiteral("<ul class=\"links\">\n") + items + QStringLiteral("</ul>\n");
+    }
+
     // A picture of the data folder that the disc holds and the browser can show.
     Shown picture(const QString& name) {
         if (name.isEmpty())
@@ -229,6 +294,19 @@ private:
         out += QStringLiteral("<div>\n<h2>") + link(escaped(title), {}, 0, false) +
                QStringLiteral("</h2>\n<p class=\"duration\">再生時間 ") +
                TimeText::durationText(double(r.time)) + QStringLiteral("</p>\n</div>\n</div>\n");
+        // A video the disc does not hold (left off it, or leading off it) is said to be
+        // missing, apart from one the browser cannot play, which is still linked.
+        if (video.isEmpty() && !r.discPath.isEmpty())
+            out += QStringLiteral("<p class=\"missing\">ファイルがありません</p>\n");
+        // The movie's own text, as the player's information tab shows it.
+        const QString infoFile = FileUtil::findNoCase(
+            m_root, Disc::dataFolder() + QLatin1Char('/') + Disc::infoTextFile(i));
+        const QString info = infoFile.isEmpty() || !FileUtil::FileExists(infoFile)
+                                 ? QString()
+                                 : InfoText::read(infoFile);
+        if (!info.trimmed().isEmpty())
+            out += QStringLiteral("<p class=\"info\">") + escapedLines(info) +
+                   QStringLiteral("</p>\n");
 
         if (inPlace) {
             out += QStringLiteral("<div class=\"player\">\n<video id=\"%1\" src=\"%2\" controls "

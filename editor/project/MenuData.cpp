@@ -1,5 +1,6 @@
 #include "MenuData.h"
 
+#include "AtomicFile.h"
 #include "FileUtil.h"
 #include "TextCodec.h"
 
@@ -13,14 +14,23 @@ DiscFolder projectFolder(const QString& projectPath) {
     return DiscFolder(projectPath, QString());
 }
 
-void writeCodecRows(const DiscFolder& folder, const MenuSettings& s, bool dropSlash) {
+void setCodecRows(Disc::SettingsWrite& ini, const MenuSettings& s, bool dropSlash) {
     for (int k = 0; k < Disc::Rows; ++k) {
         const QString name = s.codecName[k];
         const QString path = dropSlash ? dropLeadingBackslash(s.codecPath[k]) : s.codecPath[k];
         if (name.isEmpty() || path.isEmpty())
             continue;
-        Disc::writeCodecRow(folder, k, name, path);
+        ini.codecRow(k, name, path);
     }
+}
+
+QString cannotWrite(const QString& what, const QString& cause) {
+    return QStringLiteral("%1を書き込めませんでした（%2）。\r\n"
+                          "ディスクの空きと書き込みの許可を確かめてください。")
+        .arg(what, cause);
+}
+QString cannotWrite(const QString& what, const AtomicFile::Result& result) {
+    return cannotWrite(what, result.error);
 }
 
 } // namespace
@@ -67,48 +77,86 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
         table << r;
         exactSources << m.source;
     }
-    if (!Disc::writeMovieTable(folder, table)) {
-        return {false, QStringLiteral("動画の一覧（movie2.dat）を書き込めませんでした。"
-                                      "ディスクの空きと書き込みの許可を確かめてください。")};
-    }
-    if (!Disc::writeExactSources(projectPath, exactSources)) {
-        return {false, QStringLiteral("元のファイルの一覧を書き込めませんでした。"
-                                      "ディスクの空きと書き込みの許可を確かめてください。")};
-    }
-
     const int count = static_cast<int>(movies.size());
-    Disc::writeTitleKeys(folder, settings.menuTitle, QString::number(count));
-    Disc::writeUrl(folder, settings.url);
-    writeCodecRows(folder, settings, true);
+    const int countBefore = Disc::storedFileNum(folder, 0);
+    const auto writeTable = [&]() -> SaveResult {
+        if (!Disc::writeMovieTable(folder, table))
+            return {false, cannotWrite(QStringLiteral("動画の一覧（movie2.dat）"),
+                                       AtomicFile::lastError())};
+        if (!Disc::writeExactSources(projectPath, exactSources))
+            return {false,
+                    cannotWrite(QStringLiteral("元のファイルの一覧"), AtomicFile::lastError())};
+        return {};
+    };
+    const auto writeSettings = [&]() -> SaveResult {
+        Disc::SettingsWrite ini(folder);
+        ini.titleKeys(settings.menuTitle, QString::number(count));
+        ini.url(settings.url);
+        setCodecRows(ini, settings, true);
+        const AtomicFile::Result written = ini.save();
+        if (!written)
+            return {false,
+                    cannotWrite(QStringLiteral("設定ファイル（%1）").arg(Disc::settingsFile()),
+                                written)};
+        return {};
+    };
+    // The player reads as many movie records as "FileNum" says. A list that shrinks gets its
+    // count first and a list that grows its table first, so a save stopped between the two
+    // files leaves a count the table holds.
+    const bool shrinks = count < countBefore;
+    SaveResult result = shrinks ? writeSettings() : writeTable();
+    if (result.ok)
+        result = shrinks ? writeTable() : writeSettings();
+    if (!result.ok)
+        return result;
 
-    Disc::writeAutorunOpen(folder);
-    Disc::writeIcon(folder, settings.icon);
+    Disc::AutorunWrite autorun(folder);
+    autorun.open();
+    autorun.icon(settings.icon);
     for (int k = 0; k < Disc::Rows; ++k) {
         const QString caption = settings.shellCaption[k];
         const QString command = dropLeadingBackslash(settings.shellCommand[k]);
         if (caption.isEmpty() || command.isEmpty())
             continue;
-        Disc::writeShellRow(folder, k, caption, command);
+        autorun.shellRow(k, caption, command);
     }
-
-    // The profile writes report nothing; read the counts back to know they are on the disk.
-    if (Disc::storedFileNum(folder) != count ||
-        Disc::storedAutorunOpen(folder) != Disc::autorunProgram()) {
-        return {false,
-                QStringLiteral("設定ファイル（Movie.ini / autorun.inf）を書き込めませんでした。"
-                               "ディスクの空きと書き込みの許可を確かめてください。")};
-    }
+    const AtomicFile::Result written = autorun.save();
+    if (!written)
+        return {false, cannotWrite(Disc::autorunFile(), written)};
     return {};
 }
 
-void SaveCodecSettings(const QString& projectPath, const MenuSettings& settings) {
-    writeCodecRows(projectFolder(projectPath), settings, false);
+SaveResult SaveCodecSettings(const QString& projectPath, const MenuSettings& settings) {
+    Disc::SettingsWrite ini(projectFolder(projectPath));
+    setCodecRows(ini, settings, false);
+    const AtomicFile::Result written = ini.save();
+    if (!written)
+        return {false, cannotWrite(QStringLiteral("Codec の設定（%1）").arg(Disc::settingsFile()),
+                                   written)};
+    return {};
 }
 
-void SaveSourceNames(const QString& projectPath, const QStringList& sourceFiles) {
+SaveResult SaveSourceNames(const QString& projectPath, const QStringList& sourceFiles) {
+    Disc::SourceNamesWrite ini(projectPath);
     for (qsizetype i = 0; i < sourceFiles.size(); ++i)
-        Disc::writeSourceName(projectPath, static_cast<int>(i + 1),
-                              FileUtil::GetFileName(sourceFiles[i]));
+        ini.name(static_cast<int>(i + 1), FileUtil::GetFileName(sourceFiles[i]));
+    const AtomicFile::Result written = ini.save();
+    if (!written)
+        return {false,
+                cannotWrite(QStringLiteral("元のファイル名（%1）").arg(Disc::sourceNamesFile()),
+                            written)};
+    return {};
+}
+
+QString leftOut(const LoadedProject& project) {
+    const int stored = project.settings.fileNum;
+    if (stored <= MovieTable::MaxMovies)
+        return {};
+    return QStringLiteral("動画の数（FileNum）は %1 ですが、動画の一覧に入るのは %2 本までです。"
+                          "最初の %2 本だけを使い、残りの %3 本は読み込みませんでした。")
+        .arg(stored)
+        .arg(MovieTable::MaxMovies)
+        .arg(stored - MovieTable::MaxMovies);
 }
 
 LoadedProject load(const QString& projectPath) {

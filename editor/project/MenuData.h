@@ -33,16 +33,20 @@ MenuSettings startValues();
 // loses that one backslash, in `movies` too, so the list shows what was saved.
 // Nothing is written when the movie table cannot hold the movies or the data folder is
 // missing or not writable. The source files are also kept exactly beside the movie table,
-// which holds only what CP932 can.
+// which holds only what CP932 can. Each file is written once; the error names the first
+// file that could not be written.
 SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
                        QList<MovieRecord>& movies);
 // The codec rows into Movie.ini, exactly as typed.
-void SaveCodecSettings(const QString& projectPath, const MenuSettings& settings);
+SaveResult SaveCodecSettings(const QString& projectPath, const MenuSettings& settings);
 // The file name part of each source file into File.ini, keyed by movie number.
-void SaveSourceNames(const QString& projectPath, const QStringList& sourceFiles);
+SaveResult SaveSourceNames(const QString& projectPath, const QStringList& sourceFiles);
 
 // Reads the settings and the movie table. "FileNum" is kept to what the movie table holds.
 LoadedProject load(const QString& projectPath);
+// What loading left out, for the user: a "FileNum" above the 70 movies the table holds. Empty
+// when every movie was read.
+QString leftOut(const LoadedProject& project);
 
 QString dropLeadingBackslash(const QString& text);
 

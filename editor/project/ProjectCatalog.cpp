@@ -11,6 +11,7 @@
 namespace {
 
 const QString kCaution = QStringLiteral("注意");
+const QString kSave = QStringLiteral("保存");
 
 } // namespace
 
@@ -49,12 +50,16 @@ void ProjectCatalog::load(const QString& programFolder) {
     if (m_rows.isEmpty())
         m_rows << CatalogueRecord{}; // the grid always keeps one row
     for (CatalogueRecord& r : m_rows) {
-        if (!r.count.isEmpty())
-            continue;
-        // A folder that would leave "Title/" names no project of ours: read nothing for it.
+        // The count the project itself holds (its FileNum, rewritten at every save) wins over
+        // the catalogue's, which is written when the project is made. A folder that would leave
+        // "Title/" names no project of ours: read nothing for it.
         const bool ours = FileUtil::isSafeName(r.folder) || r.folder.isEmpty();
-        r.count = QString::number(
-            ours ? Disc::storedFileNum(DiscFolder(projectPath(r.folder), QString()), 1) : 1);
+        const int stored =
+            ours ? Disc::storedFileNum(DiscFolder(projectPath(r.folder), QString()), -1) : -1;
+        if (stored >= 0)
+            r.count = QString::number(stored);
+        else if (r.count.isEmpty())
+            r.count = QStringLiteral("1");
     }
     m_selected = 1;
 }
@@ -100,22 +105,29 @@ bool ProjectCatalog::create(const QString& title, const QString& folder, QWidget
     return true;
 }
 
-void ProjectCatalog::writeTitleSection(const QString& folder, const QString& title,
-                                       const QString& count) const {
-    Disc::writeTitleKeys(DiscFolder(projectPath(folder), QString()), title, count, &folder);
+AtomicFile::Result ProjectCatalog::writeTitleSection(const QString& folder, const QString& title,
+                                                     const QString& count) const {
+    return Disc::writeTitleKeys(DiscFolder(projectPath(folder), QString()), title, count, &folder);
 }
 
-void ProjectCatalog::writeCatalogue() const {
+AtomicFile::Result ProjectCatalog::writeCatalogue() const {
     QList<CatalogueRecord> records;
     for (const CatalogueRecord& r : m_rows) {
         if (!r.folder.isEmpty())
             records << r;
     }
-    Catalogue::write(cataloguePath(), records);
+    return Catalogue::write(cataloguePath(), records);
 }
 
 bool ProjectCatalog::open(OpenTrigger trigger, QWidget* parent) {
-    writeCatalogue();
+    // The rows of this visit are kept before anything else; a catalogue that cannot be written
+    // is told, and the project still opens.
+    if (const AtomicFile::Result written = writeCatalogue(); !written)
+        Messages::show(
+            parent,
+            QStringLiteral("プロジェクトの一覧（edit.dat）を保存できませんでした（%1）。")
+                .arg(written.error),
+            kSave, MsgIcon::Critical);
     if (m_selected < 1 || m_selected > rowCount())
         return false;
     const CatalogueRecord r = m_rows[m_selected - 1];
@@ -149,7 +161,15 @@ bool ProjectCatalog::open(OpenTrigger trigger, QWidget* parent) {
         dir.mkdir(titleFolder());
         dir.mkdir(path);
         dir.mkdir(path + Disc::dataFolder());
-        writeTitleSection(r.folder, r.title, r.count);
+        // The user asked for the settings: a project without them is not opened.
+        if (const AtomicFile::Result written = writeTitleSection(r.folder, r.title, r.count);
+            !written) {
+            Messages::show(parent,
+                           QStringLiteral("%1 を作成できませんでした（%2）。")
+                               .arg(Disc::settingsFile(), written.error),
+                           kSave, MsgIcon::Critical);
+            return false;
+        }
     }
 
     m_ctx.ProjectPath = path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "Catalogue.h"
 #include "EditorContext.h"
 
@@ -56,8 +57,9 @@ public:
     QString settingsFile(const QString& folder) const;
 
 private:
-    void writeCatalogue() const;
-    void writeTitleSection(const QString& folder, const QString& title, const QString& count) const;
+    AtomicFile::Result writeCatalogue() const;
+    AtomicFile::Result writeTitleSection(const QString& folder, const QString& title,
+                                         const QString& count) const;
 
     EditorContext& m_ctx;
     QList<CatalogueRecord> m_rows;

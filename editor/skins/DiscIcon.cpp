@@ -48,9 +48,10 @@ Choice choose(const QString& projectPath, const QString& chosen) {
         }
     }
     const DiscFolder folder(projectPath, QString());
-    Disc::writeIcon(folder, name);
-    if (Disc::readSettings(folder).icon != name) {
-        c.error = QStringLiteral("%1 に書き込めませんでした。").arg(Disc::autorunFile());
+    const AtomicFile::Result written = Disc::writeIcon(folder, name);
+    if (!written) {
+        c.error = QStringLiteral("%1 に書き込めませんでした（%2）。")
+                      .arg(Disc::autorunFile(), written.error);
         return c;
     }
     c.ok = true;

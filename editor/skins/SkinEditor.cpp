@@ -32,25 +32,6 @@ QFileInfoList filesOf(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
 }
 
-// The file system's answer: the folder, or the nearest one above it that exists (which
-// creating it would write into), is a folder this user may write.
-bool fileSystemWritable(const QString& folder) {
-    QString path = QDir::cleanPath(folder);
-    while (!QFileInfo::exists(path)) {
-        const QString parent = QFileInfo(path).path();
-        if (parent == path)
-            return false;
-        path = parent;
-    }
-    const QFileInfo info(path);
-    return info.isDir() && info.isWritable();
-}
-
-SkinEditor::WritableCheck& writableSlot() {
-    static SkinEditor::WritableCheck check;
-    return check;
-}
-
 // Copies every file of `from` into `to`; what failed is added to `errors`.
 void copyFiles(const QString& from, const QString& to, QStringList& errors) {
     for (const QFileInfo& f : filesOf(from)) {
@@ -67,15 +48,6 @@ SkinEditor::SkinEditor(const EditorContext& context, QObject* parent)
     : QObject(parent), m_ctx(context),
       m_preview(PreviewWidth, PreviewHeight, QImage::Format_RGB32) {
     m_preview.fill(kEmptyPreview);
-}
-
-void SkinEditor::setWritableCheck(WritableCheck check) {
-    writableSlot() = std::move(check);
-}
-
-bool SkinEditor::canWrite(const QString& folder) {
-    const WritableCheck& check = writableSlot();
-    return check ? check(folder) : fileSystemWritable(folder);
 }
 
 QStringList SkinEditor::skinSets() const {
@@ -118,7 +90,7 @@ void SkinEditor::warn(const QString& text) const {
 }
 
 QString SkinEditor::userSetFolder(const QString& skinSet) const {
-    if (m_ctx.DataDir.isEmpty() || canWrite(m_skinDir))
+    if (m_ctx.DataDir.isEmpty())
         return {};
     const QString folder =
         FileUtil::findNoCase(m_ctx.DataDir, Disc::skinFolder() + QLatin1Char('/') + skinSet);
@@ -197,24 +169,41 @@ bool SkinEditor::makeWorkDir() {
     return false;
 }
 
+void SkinEditor::fillWorkCopy(const QString& from) {
+    if (!makeWorkDir())
+        return;
+    QStringList errors;
+    for (const QFileInfo& f : QDir(workDir()).entryInfoList(QDir::Files | QDir::Hidden |
+                                                            QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFile::remove(f.filePath()))
+            errors << kCopyFailed.arg(f.fileName(), QStringLiteral("削除できません"));
+    }
+    copyFiles(from, workDir(), errors);
+    if (!errors.isEmpty())
+        warn(errors.join(QLatin1Char('\n')));
+}
+
 void SkinEditor::Recall(const QString& name) {
     if (!name.isEmpty() && !m_skinDir.isEmpty()) {
         if (!checkVariationName(name))
             return;
         const QString variation = variationFolder(name);
         // A name without its folder has nothing to recall: the work copy stays as it is.
-        if (QFileInfo(variation).isDir() && makeWorkDir()) {
-            QStringList errors;
-            for (const QFileInfo& f : QDir(workDir()).entryInfoList(
-                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-                if (!QFile::remove(f.filePath()))
-                    errors << kCopyFailed.arg(f.fileName(), QStringLiteral("削除できません"));
-            }
-            copyFiles(variation, workDir(), errors);
-            if (!errors.isEmpty())
-                warn(errors.join(QLatin1Char('\n')));
-        }
+        if (QFileInfo(variation).isDir())
+            fillWorkCopy(variation);
     }
+    renderFromWorkCopy();
+}
+
+void SkinEditor::takeProjectSkin(const QString& projectPath) {
+    const QString root = FileUtil::withSlash(projectPath);
+    const QString skin =
+        FileUtil::findNoCase(root, Disc::dataFolder() + QLatin1Char('/') + Disc::skinFolder());
+    // Only the project's own folder, never one a link leads to elsewhere.
+    if (skin.isEmpty() || !FileUtil::isInside(root, skin) || QFileInfo(skin).isSymLink() ||
+        filesOf(skin).isEmpty())
+        return;
+    fillWorkCopy(skin);
     renderFromWorkCopy();
 }
 
@@ -252,6 +241,9 @@ void SkinEditor::placeSprite(const QString& path) {
         return;
     }
     m_spriteRect = spriteBox(m_sprite.size());
+    // Shown at once when the splash is the item chosen in the list.
+    m_spriteVisible = m_selected >= 0 && m_selected < int(m_records.size()) &&
+                      m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
 }
 
 void SkinEditor::clearSprite() {
@@ -262,10 +254,11 @@ void SkinEditor::clearSprite() {
 
 void SkinEditor::selectItem(int listIndex) {
     m_selected = recordOf(listIndex);
-    const bool sprite =
-        m_selected >= 0 && m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind);
+    const bool sprite = m_selected >= 0 &&
+                        m_records[m_selected].kind == QLatin1String(SkinFile::SpriteKind) &&
+                        !m_sprite.isNull();
     if (sprite != m_spriteVisible) {
-        m_spriteVisible = sprite && !m_sprite.isNull();
+        m_spriteVisible = sprite;
         emit previewChanged();
     }
 }

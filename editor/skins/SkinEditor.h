@@ -10,16 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QWidget;
 
 // The state of the "スキン" tab without its widgets: the chosen skin set and its item table,
 // the saved variations, the 512 × 384 preview with the pictures painted into it, and the
 // sprite laid over it. Pictures chosen for the menu collect in the work copy TempDir + "Skin/",
-// which the disc build copies to data/Skin. Where the program's set folder cannot be written
-// (an installed program), the user's variations are kept in the user's copy of the set instead:
-// DataDir + "Skin/" + set + "/", with its own Save.dat.
+// which the disc build copies to data/Skin. The sets beside the program are read, never
+// written: the variations the user saves go into the user's copy of the set in the data folder
+// where the projects live, DataDir + "Skin/" + set + "/", with its own Save.dat.
 class SkinEditor : public QObject {
     Q_OBJECT
 public:
@@ -30,12 +28,6 @@ public:
     // Message boxes and the file dialog open over this window.
     void setOwner(QWidget* owner) { m_owner = owner; }
 
-    // Whether `folder` takes saves: it, or the nearest folder above it that exists, is a folder
-    // this user can write. Tests put their own check here; null restores the file system's.
-    using WritableCheck = std::function<bool(const QString& folder)>;
-    static void setWritableCheck(WritableCheck check);
-    static bool canWrite(const QString& folder);
-
     // The sets the chooser offers: "ORVO" first, then every other sub-folder of AppDir + "Skin".
     QStringList skinSets() const;
 
@@ -45,6 +37,10 @@ public:
     // Variation chooser click: the work copy becomes the variation, and is shown. The user's
     // copy of a variation wins over the set's own.
     void Recall(const QString& name);
+    // Opening a project: a project with a skin of its own (data/Skin holding pictures) gets it
+    // back as the work copy, so that a skin chosen for another project in this run never
+    // replaces it on its disc; a project without one keeps the work copy as it is.
+    void takeProjectSkin(const QString& projectPath);
     // Item list click (index in the list): the sprite shows while a sprite item is selected.
     void selectItem(int listIndex);
     // Double click: the user picks a picture for the item; it goes into the work copy.
@@ -55,8 +51,9 @@ public:
 
     // SkinDir: AppDir + "Skin/" + set + "/", empty before any set was chosen.
     const QString& skinDir() const { return m_skinDir; }
-    // The user's copy of the set's variations, DataDir + "Skin/" + set + "/"; empty while the
-    // set folder itself takes the saves (or there is no user's data folder apart from it).
+    // The user's copy of the set's variations, DataDir + "Skin/" + set + "/"; empty where the
+    // data folder is the program folder (a portable folder the user made theirs), whose set
+    // folder then takes the saves.
     const QString& userDir() const { return m_userDir; }
     // Where "保存" puts a variation and its Save.dat line.
     const QString& saveDir() const { return m_userDir.isEmpty() ? m_skinDir : m_userDir; }
@@ -91,6 +88,8 @@ private:
     void clearSprite();
     void paintRecords(const QString& file, const QImage& picture);
     bool makeWorkDir();
+    // The work copy emptied, then every file of `from` copied into it.
+    void fillWorkCopy(const QString& from);
     // The record's picture in `folder`, or empty when its name would leave the folder.
     static QString pictureIn(const QString& folder, const SkinRecord& record);
     bool checkVariationName(const QString& name) const;

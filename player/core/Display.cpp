@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DisplayModes {
 
@@ -39,14 +40,18 @@ qint16 Display::GetDisplayMode() {
         const DisplayMode screen = m_backend->current();
         bool exact = false;
         DisplayMode mode;
-        while (i < MaxModes && m_backend->mode(i, mode)) {
-            m_modes.push_back(mode);
+        for (int k = 0; i < MaxModes && m_backend->mode(k, mode); ++k, mode = DisplayMode{}) {
             if (!exact && sameSize(mode, screen)) {
                 m_initial = mode;
                 exact = screen.id != 0 && mode.id == screen.id;
             }
+            // The platform may list one mode several times over (timings a user cannot tell
+            // apart): the list shows each once.
+            if (std::any_of(m_modes.begin(), m_modes.end(),
+                            [&](const DisplayMode& m) { return sameLook(m, mode); }))
+                continue;
+            m_modes.push_back(mode);
             ++i;
-            mode = DisplayMode{};
         }
         // A screen that matches none of the listed modes (several monitors side by side, a
         // size set by hand) is still given back as it was: the platform knows its state.
@@ -75,6 +80,20 @@ qint16 Display::GetHeight(qint16 i) const {
 
 qint16 Display::GetBit(qint16 i) const {
     return field(i, &DisplayMode::bits);
+}
+
+int Display::GetRefresh(qint16 i) const {
+    double hz = 0.0;
+    if (i >= 0 && i < m_count)
+        hz = m_modes[i].refresh;
+    else if (i == -1 && m_backend)
+        hz = m_backend->current().refresh;
+    return hz > 0 && hz < 10000 ? static_cast<int>(std::lround(hz)) : 0;
+}
+
+bool Display::sameLook(const DisplayMode& a, const DisplayMode& b) {
+    // Without a known rate two records may differ in one the platform does not tell.
+    return a.refresh > 0 && sameSize(a, b) && std::lround(a.refresh) == std::lround(b.refresh);
 }
 
 bool Display::sameMode(const DisplayMode& a, const DisplayMode& b) {

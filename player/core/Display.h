@@ -32,6 +32,8 @@ public:
     qint16 GetWidth(qint16 i) const;
     qint16 GetHeight(qint16 i) const;
     qint16 GetBit(qint16 i) const;
+    // Refresh rate in whole hertz of mode i (or of the screen for -1); 0 when not known.
+    int GetRefresh(qint16 i) const;
     // Mode i when it passes the platform's test; else the first mode of the given size and
     // depth; with none of them, back to the initial mode. 0 = changed or nothing to do.
     int ChangeDisplayMode(qint16 i, qint16 width = 0, qint16 height = 0, qint16 bits = 0);
@@ -48,6 +50,8 @@ private:
     qint16 field(qint16 i, int DisplayMode::*member) const;
     static bool sameSize(const DisplayMode& a, const DisplayMode& b); // and depth
     static bool sameMode(const DisplayMode& a, const DisplayMode& b);
+    // Size, depth and a known refresh rate in whole hertz: what the user sees of a mode.
+    static bool sameLook(const DisplayMode& a, const DisplayMode& b);
     bool matchesScreen(const DisplayMode& mode) const;
     int changeTo(const DisplayMode& mode);
 

@@ -8,6 +8,7 @@
 #include "KeyCodes.h"
 #include "MovieInfo.h"
 #include "Picture.h"
+#include "PicturePlaces.h"
 #include "PlaybackController.h"
 #include "PreviewPort.h"
 #include "ScreenSaver.h"
@@ -207,7 +208,7 @@ void MenuController::fillThumbnail(int k, int movie, bool tooltipWhenMissing) {
     const QString file = m_state.disc.dataFile(Disc::mainPicture(m_state.settings.defDir, movie));
     const bool exists = FileUtil::FileExists(file);
     if (exists)
-        slot.picture = Picture::load(file);
+        slot.picture = Picture::load(file, PicturePlace::Thumbnail);
     if (exists || tooltipWhenMissing)
         slot.toolTip = cellText(movie, 1);
 }
@@ -220,6 +221,9 @@ void MenuController::showPage(int page) {
     m_shownPage = page;
     m_lastThumbnail = 0;
     emitChanged(Thumbnails);
+    // The box showed a thumbnail of the page before.
+    if (m_hoverVisible && m_hoverTop == HoverTopThumbnails)
+        hideHover();
 }
 
 bool MenuController::previewIdle() const {
@@ -378,7 +382,8 @@ void MenuController::tplay() {
         const QString video = videoFile(c);
         if (!video.isEmpty()) {
             m_preview->load(video);
-            if (m_state.startPosition != 0)
+            // A position taken from another movie is not this one's.
+            if (m_state.startPosition != 0 && m_state.startMovie == c)
                 m_preview->setCurrentPosition(m_state.startPosition);
         } else {
             m_preview->close();
@@ -400,7 +405,8 @@ void MenuController::loadParts() {
             m_state.parts[k] = records[k];
             if (records[k].picture.isEmpty())
                 continue;
-            m_parts[k].picture = Picture::load(m_state.disc.dataFile(records[k].picture));
+            m_parts[k].picture =
+                Picture::load(m_state.disc.dataFile(records[k].picture), PicturePlace::Thumbnail);
             m_parts[k].toolTip = records[k].title;
             m_parts[k].enabled = true;
         }
@@ -416,12 +422,28 @@ void MenuController::takeSelectedPicture() {
     emitChanged(SelectedPicture);
 }
 
+QString MenuController::readInfoText(const QString& file) {
+    // Two bytes at most make a character: this is enough to tell that a text is longer than
+    // the panel shows, without reading megabytes a disc may offer.
+    return InfoText::read(file, 2 * qint64(InfoTextLimit) + 4);
+}
+
 void MenuController::refreshInfo() {
-    setInfoText(InfoText::read(m_state.disc.dataFile(Disc::infoTextFile(currentMovie()))));
+    setInfoText(readInfoText(m_state.disc.dataFile(Disc::infoTextFile(currentMovie()))));
 }
 
 void MenuController::setInfoText(const QString& text) {
-    m_infoText = text;
+    // Laying out a long text holds the window (a megabyte for a minute, NUL characters the
+    // longest), and no one reads that much in the panel: it shows the beginning and says so.
+    if (text.size() > InfoTextLimit) {
+        const qsizetype keep =
+            text.at(InfoTextLimit - 1).isHighSurrogate() ? InfoTextLimit - 1 : InfoTextLimit;
+        m_infoText = text.left(keep) + QStringLiteral("\n\n（長すぎるため、最初の %1 文字だけを"
+                                                      "表示しています。）")
+                                           .arg(InfoTextLimit);
+    } else {
+        m_infoText = text;
+    }
     emitChanged(Info);
 }
 
@@ -525,7 +547,7 @@ void MenuController::infoOptionClicked(int option) {
         // A missing text leaves the panel as it was.
         const QString file = m_state.disc.dataFile(Disc::infoTextFile(currentMovie()));
         if (FileUtil::FileExists(file))
-            setInfoText(InfoText::read(file));
+            setInfoText(readInfoText(file));
         break;
     }
     case TagsOption: {
@@ -552,8 +574,10 @@ void MenuController::selectedPictureClicked() {
 
 // ---- The settings tab -----------------------------------------------------------------------
 
-QString MenuController::modeText(int width, int height, int bits) {
-    return QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+QString MenuController::modeText(int width, int height, int bits, int hertz) {
+    const QString text = QStringLiteral("%1 x %2 %3 bit").arg(width).arg(height).arg(bits);
+    // The same size at several rates is told apart by the rate.
+    return hertz > 0 ? text + QStringLiteral(" %1 Hz").arg(hertz) : text;
 }
 
 void MenuController::fillDisplayModes() {
@@ -563,7 +587,8 @@ void MenuController::fillDisplayModes() {
         // Made for the listing and released after it, which changes nothing.
         const DisplayModes::Display display(m_displayBackend ? m_displayBackend() : nullptr);
         for (qint16 i = 0; i < display.GetDisplayModeNumber(); ++i)
-            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i));
+            m_modeTexts << modeText(display.GetWidth(i), display.GetHeight(i), display.GetBit(i),
+                                    display.GetRefresh(i));
     }
     m_modeIndex = -1;
     m_resolutionAvailable = true;
@@ -648,6 +673,7 @@ void MenuController::fullScreen() {
             start = roundToWholeSeconds(m_preview->currentPosition());
     }
     m_state.startPosition = start;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::JustOpened;
     // The menu goes before the button is let go.
     m_actionDown[FullScreenAction] = false;
@@ -658,6 +684,7 @@ void MenuController::fullScreen() {
 void MenuController::toggleControls() {
     if (m_preview)
         m_preview->setShowControls(!m_preview->showControls());
+    emitChanged(Actions);
 }
 
 void MenuController::openWeb() {
@@ -738,5 +765,10 @@ void MenuController::playbackClosed(int movie, int startSeconds) {
     if (movie >= 1 && movie <= movieCount())
         setCurrent(movie);
     m_state.startPosition = startSeconds;
+    m_state.startMovie = static_cast<qint16>(currentMovie());
     m_state.playbackWindow = PlayerState::NoPlaybackWindow;
+    // The preview still showing that movie goes to where full screen left it.
+    if (m_preview && !m_preview->fileName().isEmpty() &&
+        m_preview->fileName() == videoFile(currentMovie()))
+        m_preview->setCurrentPosition(startSeconds);
 }

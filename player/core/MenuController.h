@@ -26,6 +26,8 @@ public:
     static constexpr int VisibleRows = 13; // grid rows on screen below the header
     static constexpr int ToolbarButtons = 12;
     static constexpr int SelectAllLimit = 70; // the select-all box covers movies 1 to 70
+    // The information panel shows at most this many characters of a text, then says it cut it.
+    static constexpr int InfoTextLimit = 10000;
 
     // Toolbar buttons 1..12 and what they do.
     enum class ToolKey { Down, Up, None, N1, N2, N3, N4, N5, Time, Size, Codec };
@@ -52,7 +54,7 @@ public:
         SelectedPicture = 1u << 9,
         Rows = 1u << 10,     // grid rows and their texts
         Settings = 1u << 11, // the settings tab: its options and the display-mode list
-        Actions = 1u << 12,  // the action buttons' pressed look
+        Actions = 1u << 12,  // the action buttons' pressed look, the preview's controls
         Everything = 0xFFFFu,
     };
 
@@ -137,8 +139,8 @@ public:
     bool resolutionChosen() const { return m_resolutionChosen; }
     const QStringList& displayModes() const { return m_modeTexts; }
     int displayModeIndex() const { return m_modeIndex; }
-    // "800 x 600 16 bit"
-    static QString modeText(int width, int height, int bits);
+    // "800 x 600 16 bit", and " 60 Hz" after it when the rate is known.
+    static QString modeText(int width, int height, int bits, int hertz = 0);
     // The mode the playback window switches to: the chosen list entry while the resolution
     // option is ticked, else -1 (the screen as it is).
     int playbackDisplayMode() const;
@@ -210,6 +212,7 @@ private:
     void takeSelectedPicture();
     void refreshInfo();
     void setInfoText(const QString& text);
+    static QString readInfoText(const QString& file);
     bool previewFileExists() const;
     void fillDisplayModes();
     void fullScreen();

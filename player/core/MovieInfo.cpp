@@ -29,17 +29,17 @@ bool tagAt(const QByteArray& bytes, qsizetype offset, const char (&tag)[5]) {
     return bytes.mid(offset, 4) == QByteArray::fromRawData(tag, 4);
 }
 
-// The time format's pattern without its time zone ("t"); quoted text is kept as it is.
-QString withoutTimeZone(const QString& format) {
-    QString out;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            out += c;
+// The locale's short time pattern with the seconds, as the system writes a file's time
+// ("H:mm" becomes "H:mm:ss"); the long pattern spells the units out ("2時04分44秒") and is too
+// wide for its label.
+QString timeWithSeconds(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1Char('s'))) {
+        const qsizetype minutes = format.indexOf(QLatin1String("mm"));
+        if (minutes >= 0)
+            format.insert(minutes + 2, QLatin1String(":ss"));
     }
-    return out.trimmed();
+    return format;
 }
 
 } // namespace
@@ -109,10 +109,9 @@ QString fileFacts(const QString& path) {
            QLatin1Char('\n');
 }
 
-QString systemDateTime(const QDateTime& moment) {
-    const QLocale locale = QLocale::system();
+QString systemDateTime(const QDateTime& moment, const QLocale& locale) {
     return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(moment.time(), withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+           locale.toString(moment.time(), timeWithSeconds(locale));
 }
 
 } // namespace MovieInfo

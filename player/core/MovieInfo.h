@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -43,8 +44,8 @@ QString tagLines(const Tags& tags);
 // the file cannot be read.
 QString fileFacts(const QString& path);
 
-// The system's date and time format for a moment: its short date and its long time, without
-// the time zone.
-QString systemDateTime(const QDateTime& moment);
+// The system's date and time format for a moment: its short date and its short time with the
+// seconds ("2004/05/06 2:04:44" in Japanese).
+QString systemDateTime(const QDateTime& moment, const QLocale& locale = QLocale::system());
 
 } // namespace MovieInfo

@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "FileUtil.h"
 #include "Picture.h"
+#include "PicturePlaces.h"
 #include "PlaybackVideo.h"
 #include "TimeText.h"
 
@@ -54,6 +55,7 @@ void PlaybackController::open(int movie, int startSeconds) {
     m_open = true;
     m_state.currentMovie = static_cast<qint16>(std::clamp(movie, 1, int(m_state.movieCount)));
     m_state.startPosition = startSeconds;
+    m_state.startMovie = m_state.currentMovie;
     m_state.playbackWindow = PlayerState::JustOpened;
 
     // The display: switched when a mode is chosen; the window covers the screen as it is
@@ -74,6 +76,7 @@ void PlaybackController::open(int movie, int startSeconds) {
     }
 
     m_hoveredCell = 0;
+    m_stripHovered = false;
     m_direction = 1;
     m_wheelRest = 0;
     m_controlsShown = false;
@@ -92,7 +95,7 @@ void PlaybackController::playCurrent() {
     if (!m_open || !m_player || video.isEmpty())
         return;
     m_player->setFileName(video);
-    if (m_state.startPosition > 0)
+    if (m_state.startPosition > 0 && m_state.startMovie == m_state.currentMovie)
         m_player->setCurrentPosition(m_state.startPosition);
 }
 
@@ -100,6 +103,7 @@ void PlaybackController::back() {
     if (!m_open)
         return;
     m_state.startPosition = m_player ? roundToWholeSeconds(m_player->currentPosition()) : 0;
+    m_state.startMovie = m_state.currentMovie;
     close();
 }
 
@@ -151,7 +155,8 @@ void PlaybackController::fillParts() {
         const PartRecord& part = m_state.parts[k];
         PartCell& cell = m_parts[k];
         if (!part.picture.isEmpty()) {
-            cell.picture = Picture::load(m_state.disc.dataFile(part.picture));
+            cell.picture =
+                Picture::load(m_state.disc.dataFile(part.picture), PicturePlace::Thumbnail);
             if (!part.title.isEmpty())
                 cell.label =
                     part.title + QStringLiteral("\r\n") + TimeText::durationText(part.time);
@@ -171,8 +176,10 @@ void PlaybackController::drawStrip() {
     }
     // The strip shows the normal band, with the hovered cell in its highlighted look.
     m_strip = m_template.copy(0, 0, m_template.width(), std::min(StripHeight, m_template.height()));
+    // At opening the strip is the template as it is: no cell is lit before the pointer has
+    // been over one.
     const int cell = m_hoveredCell;
-    if (cell < 0 || cell >= Cells)
+    if (!m_stripHovered || cell < 0 || cell >= Cells)
         return;
     const int x = CellLeft + CellWidth * cell;
     const QImage highlight = m_template.copy(x, HighlightTop, CellWidth, CellHeight);
@@ -185,9 +192,10 @@ void PlaybackController::stripPointerMoved(int x) {
     if (!m_open)
         return;
     const int cell = static_cast<int>(std::floor((x - CellLeft) / double(CellWidth)));
-    if (cell == m_hoveredCell)
+    if (cell == m_hoveredCell && m_stripHovered)
         return;
     m_hoveredCell = cell;
+    m_stripHovered = true;
     drawStrip();
     emit changed(Strip);
 }

@@ -172,6 +172,7 @@ private:
     QSize m_fallbackScreen{1024, 768};
     int m_playerWidth = 0;
     int m_hoveredCell = 0;
+    bool m_stripHovered = false; // the pointer has been over the strip since opening
     int m_direction = 1;
     int m_wheelRest = 0; // part of a notch not yet acted on
     QImage m_template;

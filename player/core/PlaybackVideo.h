@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaTransport.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -9,26 +11,13 @@ class QWidget;
 
 // What the playback window asks of its own media player. Tests give the controller a fake;
 // the program gives it the media engine of the preview module.
-class PlaybackPort {
+class PlaybackPort : public MediaTransport {
 public:
-    // Hundredths of a decibel: 0 loudest, -10000 silent.
-    static constexpr int LoudestVolume = 0;
-    static constexpr int SilentVolume = -10000;
-
-    virtual ~PlaybackPort() = default;
     virtual QString fileName() const = 0;
     // Opens the file and starts playing it; empty closes.
     virtual void setFileName(const QString& path) = 0;
-    virtual double currentPosition() const = 0;
-    virtual void setCurrentPosition(double seconds) = 0;
-    virtual double duration() const = 0;
-    virtual int volume() const = 0;
-    virtual void setVolume(int volume) = 0;
     // The player's own controls over the picture (its display switches).
     virtual void setControlsShown(bool shown) = 0;
-    virtual bool playing() const = 0;
-    virtual void play() = 0;
-    virtual void pause() = 0;
 };
 
 // The playback player with its video widget, made by the media engine's module so that the

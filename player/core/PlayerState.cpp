@@ -16,6 +16,7 @@ void PlayerState::load(const DiscFolder& folder) {
         playList[i] = 1;
     currentMovie = 1;
     startPosition = 0;
+    startMovie = 0;
     parts = {};
     playbackWindow = NoPlaybackWindow;
 }

@@ -27,6 +27,7 @@ struct PlayerState {
     qint16 movieCount = 1;
     qint16 currentMovie = 1;   // 1-based
     qint32 startPosition = 0;  // seconds at which the next playback starts; 0 = the beginning
+    qint16 startMovie = 0;     // the movie the start position was taken from; only it starts there
     QList<MovieRecord> movies; // 0 .. movieCount; entry 0 is never shown
     int recordsRead = 0;       // entries read whole from the movie table; the rest are empty
     QList<qint16> playList;    // 0 .. movieCount; 1 = takes part in continuous play

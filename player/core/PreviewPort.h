@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediaTransport.h"
 #include "MovieInfo.h"
 
 #include <QString>
@@ -8,27 +9,22 @@
 
 // What the menu asks of its preview player. The window hands the menu an adapter over the
 // shared media player; without one the menu works and shows no video.
-class PreviewPort {
+class PreviewPort : public MediaTransport {
 public:
     // Open states as the menu sees them: no file, or a file open; anything between is a file
     // still being opened.
     static constexpr int NoFile = 0;
     static constexpr int Open = 6;
 
-    virtual ~PreviewPort() = default;
     virtual int openState() const = 0;
     virtual QString fileName() const = 0;
     // Gives the player a file; it does not start by itself.
     virtual void load(const QString& path) = 0;
     // Closes the file; the file name becomes empty.
     virtual void close() = 0;
-    virtual void play() = 0;
-    virtual void pause() = 0;
-    virtual void setCurrentPosition(double seconds) = 0;
-    virtual double currentPosition() const = 0;
     // Speed factor, 1 = normal.
     virtual void setRate(double rate) = 0;
-    // The player's own controls.
+    // The player's own controls: the window shows its control bar while this is on.
     virtual bool showControls() const = 0;
     virtual void setShowControls(bool show) = 0;
     // The open file's tags; empty texts when unknown.

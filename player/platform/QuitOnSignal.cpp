@@ -56,5 +56,8 @@ void QuitOnSignal::readPipe() {
     while (::read(g_pipe[0], &byte, 1) == 1)
         m_received = byte;
     emit signalled(m_received);
+    // quit() does nothing before the program's own loop runs; exit() also ends the loop of a
+    // dialog shown before it (the folder chooser), and the program asks received() after it.
     QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

@@ -42,7 +42,8 @@ std::unique_ptr<PlaybackVideo> MediaPlaybackVideo::create(QWidget* parent, bool 
     std::setlocale(LC_NUMERIC, "C");
     MediaPlayer::Options media;
     media.nullAudio = nullAudio;
-    media.autoStart = true; // the playback window plays what it is given
+    media.onScreenControls = false; // the window draws the control bar itself
+    media.autoStart = true;         // the playback window plays what it is given
     auto player = std::make_unique<MediaPlayer>(media);
     if (!player->isValid())
         return nullptr;
@@ -105,10 +106,10 @@ void MediaPlaybackVideo::setVolume(int volume) {
     m_player->setVolume(volume);
 }
 void MediaPlaybackVideo::setControlsShown(bool shown) {
-    // The window's control strip is this player's control bar: the engine's own bar would lie
-    // under the strip at the bottom of the screen, so switch 23, which shows it, stays off.
+    // The window draws the control bar over the video while these are on.
     m_player->setDisplaySwitch(MediaPlayer::PlaybackPositionBar, shown);
     m_player->setDisplaySwitch(MediaPlayer::PlaybackTracker, shown);
+    m_player->setDisplaySwitch(MediaPlayer::PlaybackControls, shown);
 }
 bool MediaPlaybackVideo::playing() const {
     return m_player->playState() == MediaPlayer::Playing;

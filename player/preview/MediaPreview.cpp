@@ -39,11 +39,24 @@ double MediaPreview::currentPosition() const {
 void MediaPreview::setRate(double rate) {
     m_player.setRate(rate);
 }
+double MediaPreview::duration() const {
+    return m_player.duration();
+}
+bool MediaPreview::playing() const {
+    return m_player.playState() == MediaPlayer::Playing;
+}
+int MediaPreview::volume() const {
+    return m_player.volume();
+}
+void MediaPreview::setVolume(int volume) {
+    m_player.setVolume(volume);
+}
 bool MediaPreview::showControls() const {
-    return m_player.showControls();
+    return m_showControls;
 }
 void MediaPreview::setShowControls(bool show) {
-    m_player.setShowControls(show);
+    // The menu draws the control bar over the video itself.
+    m_showControls = show;
 }
 MovieInfo::Tags MediaPreview::tags() const {
     return {m_player.mediaInfo(MediaPlayer::InfoTitle), m_player.mediaInfo(MediaPlayer::InfoAuthor),

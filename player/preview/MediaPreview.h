@@ -22,6 +22,10 @@ public:
     void pause() override;
     void setCurrentPosition(double seconds) override;
     double currentPosition() const override;
+    double duration() const override;
+    bool playing() const override;
+    int volume() const override;
+    void setVolume(int volume) override;
     void setRate(double rate) override;
     bool showControls() const override;
     void setShowControls(bool show) override;
@@ -29,6 +33,7 @@ public:
 
 private:
     MediaPlayer& m_player;
+    bool m_showControls = false;
     // The player's notifications reach the menu after the player has handled its own events,
     // so the menu may give it another file from them.
     QObject m_receiver;

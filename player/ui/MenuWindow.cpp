@@ -1,5 +1,6 @@
 #include "MenuWindow.h"
 
+#include "ControlBar.h"
 #include "DesktopActions.h"
 #include "DesktopDisplay.h"
 #include "DiscContract.h"
@@ -8,6 +9,7 @@
 #include "MovieGrid.h"
 #include "Picture.h"
 #include "PictureBox.h"
+#include "PicturePlaces.h"
 #include "PreviewPort.h"
 
 #include <QAccessible>
@@ -60,6 +62,23 @@ QImage asset(const QString& name) {
 }
 QIcon assetIcon(const QString& name) {
     return QIcon(QStringLiteral(":/player/") + name);
+}
+
+// A toolbar icon with a disabled look that shows on the dark toolbar: the style's own greys
+// the picture to nearly the same light as the enabled one.
+QIcon toolIcon(const QString& name) {
+    const QImage picture = asset(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage faded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    {
+        QPainter p(&faded);
+        p.setOpacity(0.3);
+        p.drawImage(0, 0, picture);
+    }
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    return icon;
 }
 
 // Tool tips of the toolbar buttons; the key-less ones are separators.
@@ -255,6 +274,13 @@ bool MenuWindow::startPreview() {
     video->setGeometry(m_videoArea->geometry());
     video->show();
     m_videoArea->hide();
+    // The player's own controls: a bar along the bottom of the picture, over it.
+    m_controlBar = new ControlBar(ControlBar::Shape::Narrow, m_videoArea->parentWidget());
+    const QRect area = m_videoArea->geometry();
+    const int barHeight = ControlBar::heightFor(ControlBar::Shape::Narrow);
+    m_controlBar->setGeometry(area.left(), area.bottom() + 1 - barHeight, area.width(), barHeight);
+    m_controlBar->setTransport(m_engine->port());
+    m_controlBar->hide();
     m_menu.setPreview(m_engine->port());
     return true;
 }
@@ -284,14 +310,14 @@ void MenuWindow::build() {
     m_upperStrip = new PictureBox(this);
     m_upperStrip->setGeometry(twips(0, 0, Layout::ClientWidth, UpperStripHeight));
     m_upperStrip->setPicture(asset(QStringLiteral("film_upper.png")));
-    m_upperStrip->setAccessibleName(QStringLiteral("Film"));
+    m_upperStrip->setAccessibleName(QStringLiteral("フィルム"));
     connect(m_upperStrip, &PictureBox::pointerMoved, &m_menu,
             &MenuController::pointerOverBackground);
     m_lowerStrip = new PictureBox(this);
     m_lowerStrip->setGeometry(twips(LowerStripLeft, LowerStripTop,
                                     Layout::ClientWidth - LowerStripLeft, LowerStripHeight));
     m_lowerStrip->setPicture(asset(QStringLiteral("film_lower.png")));
-    m_lowerStrip->setAccessibleName(QStringLiteral("Film"));
+    m_lowerStrip->setAccessibleName(QStringLiteral("フィルム"));
     connect(m_lowerStrip, &PictureBox::pointerMoved, &m_menu,
             &MenuController::pointerOverBackground);
 
@@ -326,13 +352,13 @@ void MenuWindow::build() {
         f.setPixelSize(12);
         l->setFont(f);
     }
-    valueLabel(m_partTime, QStringLiteral("Part time"));
-    valueLabel(m_partTitle, QStringLiteral("Part title"));
+    valueLabel(m_partTime, QStringLiteral("パートの時間"));
+    valueLabel(m_partTitle, QStringLiteral("パートのタイトル"));
 
     // The movie list.
     m_grid = new MovieGrid(this);
     m_grid->setGeometry(twips(GridLeft, GridTop, GridWidth, GridHeight));
-    m_grid->setAccessibleName(QStringLiteral("Movie list"));
+    m_grid->setAccessibleName(QStringLiteral("動画リスト"));
     m_grid->setColumnCount(5);
     m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Title"), QStringLiteral("Time"),
                                        QStringLiteral("Size"), QString()});
@@ -377,7 +403,7 @@ void MenuWindow::build() {
     m_counter = new QLabel(this);
     m_counter->setGeometry(twips(GridLeft, 5580, 735, 255));
     m_counter->setAlignment(Qt::AlignCenter);
-    valueLabel(m_counter, QStringLiteral("Position"));
+    valueLabel(m_counter, QStringLiteral("選択中の動画"));
     buildToolbar();
 
     m_hover = new PictureBox(this);
@@ -411,7 +437,7 @@ void MenuWindow::buildToolbar() {
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+    m_toolbar->setAccessibleName(QStringLiteral("ツールバー"));
     for (int b = 1; b <= MenuController::ToolbarButtons; ++b) {
         const Tool& t = Tools[b - 1];
         if (!t.icon) {
@@ -419,7 +445,7 @@ void MenuWindow::buildToolbar() {
             continue;
         }
         QAction* a =
-            m_toolbar->addAction(assetIcon(QString::fromLatin1(t.icon)), QString::fromUtf8(t.tip));
+            m_toolbar->addAction(toolIcon(QString::fromLatin1(t.icon)), QString::fromUtf8(t.tip));
         const auto key = MenuController::toolKey(b);
         a->setCheckable(key == MenuController::ToolKey::Time ||
                         key == MenuController::ToolKey::Size);
@@ -434,7 +460,7 @@ void MenuWindow::buildTabs() {
     m_tabs = new QTabWidget(this);
     m_tabs->setGeometry(twips(0, 1020, 3705, 5805));
     m_tabs->setTabPosition(QTabWidget::South);
-    m_tabs->setAccessibleName(QStringLiteral("Panel"));
+    m_tabs->setAccessibleName(QStringLiteral("パネル"));
 
     // メイン: the preview player in its frame, the action buttons under it.
     auto* main = new QWidget;
@@ -442,16 +468,16 @@ void MenuWindow::buildTabs() {
     m_previewFrame->setGeometry(twips(60, 60, 3555, 4815));
     m_previewFrame->setPicture(asset(QStringLiteral("preview_frame.png")));
     m_previewFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_previewFrame->setAccessibleName(QStringLiteral("Preview"));
+    m_previewFrame->setAccessibleName(QStringLiteral("プレビュー"));
     m_videoArea = new QLabel(main);
     m_videoArea->setGeometry(twips(120, 120, 3435, 4695));
     m_videoArea->setAlignment(Qt::AlignCenter);
     m_videoArea->setPixmap(QPixmap::fromImage(asset(QStringLiteral("preview_idle.png"))));
     m_videoArea->setStyleSheet(QStringLiteral("background: rgb(12, 12, 14);"));
-    m_videoArea->setAccessibleName(QStringLiteral("Video"));
+    m_videoArea->setAccessibleName(QStringLiteral("動画"));
     static const char* const icons[4] = {"action_fullscreen.png", "action_controls.png",
                                          "action_web.png", "action_folder.png"};
-    static const char* const tips[4] = {"フルスクリーン", "コントロール表示", "Web",
+    static const char* const tips[4] = {"フルスクリーン", "コントロール表示", "Webページ",
                                         "フォルダを開く"};
     for (int k = 0; k < MenuController::ActionCount; ++k) {
         auto* b = new ActionButton(main);
@@ -534,7 +560,7 @@ void MenuWindow::buildTabs() {
     auto* codecLayout = new QGridLayout(codec);
     for (int j = 0; j < Disc::Rows; ++j) {
         m_codecNames[j] = new QLabel;
-        valueLabel(m_codecNames[j], QStringLiteral("Codec %1").arg(j + 1));
+        valueLabel(m_codecNames[j], QStringLiteral("コーデック %1").arg(j + 1));
         m_install[j] = new QPushButton(QStringLiteral("Install"));
         m_install[j]->setAccessibleName(m_install[j]->text());
         connect(m_install[j], &QPushButton::clicked, &m_menu,
@@ -553,7 +579,7 @@ void MenuWindow::load(ScreenSaverProbe* screenSaver) {
     // A skin's film strip replaces the design-time one, in both strips.
     const QString film =
         m_state.disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::filmPicture());
-    const QImage skin = Picture::load(film);
+    const QImage skin = Picture::load(film, PicturePlace::FilmStrip);
     if (!skin.isNull())
         m_upperStrip->setPicture(skin);
     m_lowerStrip->setPicture(skin.isNull() ? m_lowerStrip->picture() : skin);
@@ -565,7 +591,7 @@ void MenuWindow::load(ScreenSaverProbe* screenSaver) {
         // The button says which codec it installs.
         m_install[j]->setAccessibleDescription(s.codecName[j]);
     }
-    const QImage icon = Picture::load(m_state.iconFile);
+    const QImage icon = Picture::load(m_state.iconFile, PicturePlace::Icon);
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     setWindowTitle(s.menuTitle);
@@ -718,6 +744,11 @@ void MenuWindow::syncSettings() {
 void MenuWindow::syncActions() {
     for (int k = 0; k < MenuController::ActionCount; ++k)
         static_cast<ActionButton*>(m_actions[k])->setPressedLook(m_menu.actionPressed(k));
+    if (m_controlBar && m_engine) {
+        m_controlBar->setVisible(m_engine->port()->showControls());
+        if (m_controlBar->isVisible())
+            m_controlBar->raise();
+    }
 }
 
 bool MenuWindow::actionPressedLook(int k) const {

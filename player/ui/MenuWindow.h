@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class ControlBar;
 class DesktopActions;
 class MediaPlayer;
 class MovieGrid;
@@ -101,6 +102,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     // The video widget of the preview player, or null.
     QWidget* video() const { return m_engine ? m_engine->videoWidget() : nullptr; }
+    // The preview's control bar, once the preview is made.
+    ControlBar* controlBar() const { return m_controlBar; }
     // The full-screen playback window, once the full-screen button has made it.
     PlaybackWindow* playbackWindow() const { return m_playback.get(); }
 
@@ -151,6 +154,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     PictureBox* m_previewFrame = nullptr;
     QLabel* m_videoArea = nullptr; // the preview's place while it has no player
+    ControlBar* m_controlBar = nullptr;
     std::array<PictureBox*, 4> m_actions{};
     QSlider* m_speed = nullptr;
     PictureBox* m_selectedPicture = nullptr;

@@ -7,6 +7,8 @@
 #include "SplashWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 Orvo::Orvo(const QString& programFolder, const QString& commandLine,
            std::unique_ptr<ScreenSaverProbe> screenSaver, const MenuWindow::Options& options)
@@ -19,9 +21,12 @@ Orvo::~Orvo() {
 }
 
 void Orvo::start() {
-    // A splash picture that cannot be read is no splash.
+    // A splash picture that cannot be read is no splash; one larger than the screen is scaled
+    // to fit it, in its shape, as it is read.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const QImage picture = Picture::load(
-        m_disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::splashPicture()));
+        m_disc.dataFile(Disc::skinFolder() + QLatin1Char('/') + Disc::splashPicture()),
+        screen ? screen->availableSize() : QSize(1920, 1080), Qt::KeepAspectRatio);
     if (picture.isNull()) {
         showMenu();
         return;

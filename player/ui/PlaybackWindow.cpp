@@ -1,5 +1,6 @@
 #include "PlaybackWindow.h"
 
+#include "ControlBar.h"
 #include "DesktopDisplay.h"
 #include "DesktopScreenSaver.h"
 #include "PictureBox.h"
@@ -168,6 +169,11 @@ PlaybackWindow::PlaybackWindow(PlayerState& state, Options options, QWidget* par
     }
     m_strip->hide();
 
+    // The player's own bar beside the strip: position, time, pause and volume.
+    m_controlBar = new ControlBar(ControlBar::Shape::Wide, this);
+    m_controlBar->setTransport(m_video.get());
+    m_controlBar->hide();
+
     m_panel = new QWidget(this);
     m_panel->setAccessibleName(QStringLiteral("パート"));
     m_panel->setAutoFillBackground(true);
@@ -233,6 +239,11 @@ void PlaybackWindow::layOut() {
         m_video->widget()->setGeometry(0, 0, m_controller.playerWidth(), screen.height());
     const QImage& strip = m_controller.strip();
     m_strip->setGeometry(0, screen.height() - PC::StripHeight, strip.width(), PC::StripHeight);
+    const int barHeight = ControlBar::heightFor(ControlBar::Shape::Wide);
+    const int barLeft = strip.width() + PanelMargin;
+    m_controlBar->setGeometry(barLeft, screen.height() - (PC::StripHeight + barHeight) / 2,
+                              std::max(0, m_controller.playerWidth() - barLeft - PanelMargin),
+                              barHeight);
     m_panel->setGeometry(screen.width() - PC::PanelWidth, 0, PC::PanelWidth, screen.height());
     // Five parts one above the other, each a 4:3 picture with its label below.
     const int pictureWidth = PC::PanelWidth - 2 * PanelMargin;
@@ -249,7 +260,7 @@ void PlaybackWindow::layOut() {
 }
 
 void PlaybackWindow::sync(unsigned what) {
-    if (what & (PC::Geometry | PC::Opened | PC::Strip))
+    if (what & (PC::Geometry | PC::Opened | PC::Strip | PC::Controls))
         layOut();
     if (what & PC::Strip) {
         m_strip->setPicture(m_controller.strip());
@@ -259,8 +270,11 @@ void PlaybackWindow::sync(unsigned what) {
     }
     if (what & PC::Controls) {
         m_strip->setVisible(m_controller.controlsShown());
-        if (m_controller.controlsShown())
+        m_controlBar->setVisible(m_controller.controlsShown() && m_video);
+        if (m_controller.controlsShown()) {
             m_strip->raise();
+            m_controlBar->raise();
+        }
     }
     if (what & PC::Panel) {
         m_panel->setVisible(m_controller.panelShown());

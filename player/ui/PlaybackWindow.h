@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ControlBar;
 class PictureBox;
 class QAbstractButton;
 class QLabel;
@@ -48,6 +49,7 @@ public:
     PictureBox* partBox(int k) const { return m_partPictures[k]; }
     QLabel* partLabel(int k) const { return m_partLabels[k]; }
     QWidget* panel() const { return m_panel; }
+    ControlBar* controlBar() const { return m_controlBar; }
 
 signals:
     void closed(int movie, int startSeconds);
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<PlaybackVideo> m_video;
     PictureBox* m_strip = nullptr;
     std::array<QAbstractButton*, PlaybackController::Cells> m_stripCells{};
+    ControlBar* m_controlBar = nullptr;
     QWidget* m_panel = nullptr;
     std::array<PictureBox*, PartFile::PartCount> m_partPictures{};
     std::array<QLabel*, PartFile::PartCount> m_partLabels{};

@@ -8,7 +8,7 @@ SplashWindow::SplashWindow(const QImage& picture, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(picture) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setAccessibleName(QStringLiteral("Splash"));
+    setAccessibleName(QStringLiteral("スプラッシュ"));
     setFocusPolicy(Qt::StrongFocus);
     // The window takes the picture's size, within the screen, and keeps its place in the
     // middle of the screen.

@@ -49,7 +49,7 @@ void TestReport::write() {
     add("menu", globalRect(m_menu));
     add("menu_active", m_menu->isActiveWindow() ? QStringLiteral("1") : QStringLiteral("0"));
     if (const MovieGrid* grid = m_menu->grid()) {
-        for (int row = 1; row < grid->rowCount(); ++row) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
             const QTableWidgetItem* item = grid->item(row, 1);
             add("row", item ? item->text() : QString());
         }

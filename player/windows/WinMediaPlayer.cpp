@@ -1,18 +1,13 @@
 #include "WinMediaPlayer.h"
 
 #include "FileUtil.h"
-#include "TimeText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSlider>
 #include <QTimer>
-#include <QToolButton>
 
 #include <objbase.h>
 
@@ -20,9 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int BarHeight = 28;   // the player's own control bar, pixels
-constexpr int SliderSteps = 10; // positions of the bar's slider per second
 
 std::unique_ptr<MediaBackend> makeBackend(MediaBackend::Kind kind) {
     return kind == MediaBackend::Kind::DirectShow ? makeDirectShowBackend()
@@ -46,35 +38,6 @@ WinVideoWidget::WinVideoWidget(WinMediaPlayer& player, QWidget* parent)
     m_surface->setMouseTracking(true);
     m_surface->installEventFilter(this);
     m_surface->hide();
-
-    m_bar = new QWidget(this);
-    m_bar->setAutoFillBackground(true);
-    auto* row = new QHBoxLayout(m_bar);
-    row->setContentsMargins(4, 2, 4, 2);
-    m_play = new QToolButton(m_bar);
-    m_play->setAccessibleName(QStringLiteral("再生／一時停止"));
-    m_position = new QSlider(Qt::Horizontal, m_bar);
-    m_position->setAccessibleName(QStringLiteral("再生位置"));
-    m_time = new QLabel(m_bar);
-    m_time->setAccessibleName(QStringLiteral("再生時間"));
-    row->addWidget(m_play);
-    row->addWidget(m_position, 1);
-    row->addWidget(m_time);
-    m_bar->hide();
-    connect(m_play, &QToolButton::clicked, this, [this] {
-        if (m_player.playState() == WinMediaPlayer::Playing)
-            m_player.pause();
-        else
-            m_player.play();
-        syncControls();
-    });
-    connect(m_position, &QSlider::sliderReleased, this, [this] {
-        m_player.setCurrentPosition(double(m_position->value()) / SliderSteps);
-        syncControls();
-    });
-    m_tick = new QTimer(this);
-    m_tick->setInterval(250);
-    connect(m_tick, &QTimer::timeout, this, &WinVideoWidget::syncControls);
 }
 
 void WinVideoWidget::setIdlePicture(const QImage& idle) {
@@ -86,40 +49,10 @@ HWND WinVideoWidget::surfaceWindow() {
     return reinterpret_cast<HWND>(m_surface->winId());
 }
 
-void WinVideoWidget::setControlsShown(bool shown) {
-    m_controlsShown = shown;
-    m_bar->setVisible(shown);
-    if (shown)
-        m_tick->start();
-    else
-        m_tick->stop();
-    layoutChildren();
-    syncControls();
-}
-
 void WinVideoWidget::layoutChildren() {
-    const int bar = m_controlsShown ? std::min(BarHeight, height()) : 0;
-    m_bar->setGeometry(0, height() - bar, width(), bar);
-    m_surface->setGeometry(0, 0, width(), height() - bar);
+    m_surface->setGeometry(rect());
     m_surface->setVisible(m_player.openState() != WinMediaPlayer::Closed);
     m_player.placeVideo();
-}
-
-void WinVideoWidget::syncControls() {
-    if (!m_controlsShown)
-        return;
-    const double duration = m_player.duration();
-    const double position = m_player.currentPosition();
-    m_play->setText(m_player.playState() == WinMediaPlayer::Playing ? QStringLiteral("❚❚")
-                                                                    : QStringLiteral("▶"));
-    if (!m_position->isSliderDown()) {
-        m_position->setRange(0, int(std::lround(duration * SliderSteps)));
-        m_position->setValue(int(std::lround(position * SliderSteps)));
-    }
-    const QString text =
-        TimeText::durationText(position) + QStringLiteral(" / ") + TimeText::durationText(duration);
-    m_time->setText(text);
-    m_time->setAccessibleDescription(text);
 }
 
 void WinVideoWidget::paintEvent(QPaintEvent*) {
@@ -305,15 +238,6 @@ void WinMediaPlayer::stop() {
     m_backend->stop();
     m_backend->setPosition(0.0);
     setPlayState(Stopped);
-}
-
-bool WinMediaPlayer::showControls() const {
-    return m_video && m_video->controlsShown();
-}
-
-void WinMediaPlayer::setShowControls(bool show) {
-    if (m_video)
-        m_video->setControlsShown(show);
 }
 
 void WinMediaPlayer::placeVideo() {

@@ -13,29 +13,20 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QSlider;
-class QTimer;
-class QToolButton;
 class WinMediaPlayer;
 
 // The video of a WinMediaPlayer: the picture in a native child window that the media API
-// draws into, black around it, the idle picture while no file is open, and the player's own
-// control bar (play/pause, position, time) under the picture when asked for.
+// draws into, black around it, and the idle picture while no file is open. The player's own
+// control bar is the windows' ControlBar, a native window of its own over this one.
 class WinVideoWidget : public QWidget {
     Q_OBJECT
 public:
     WinVideoWidget(WinMediaPlayer& player, QWidget* parent);
 
     void setIdlePicture(const QImage& idle);
-    void setControlsShown(bool shown);
-    bool controlsShown() const { return m_controlsShown; }
     // The window the media API draws into.
     HWND surfaceWindow();
     QWidget* surface() const { return m_surface; }
-    QToolButton* playButton() const { return m_play; }
-    QSlider* positionSlider() const { return m_position; }
-    QLabel* timeLabel() const { return m_time; }
 
 signals:
     void pointerMoved(const QPoint& pos); // widget pixels
@@ -47,17 +38,10 @@ protected:
 
 private:
     void layoutChildren();
-    void syncControls();
 
     WinMediaPlayer& m_player;
     QWidget* m_surface = nullptr;
-    QWidget* m_bar = nullptr;
-    QToolButton* m_play = nullptr;
-    QSlider* m_position = nullptr;
-    QLabel* m_time = nullptr;
-    QTimer* m_tick = nullptr;
     QImage m_idle;
-    bool m_controlsShown = false;
 };
 
 // The player's media engine on Windows: the members of the media player control over
@@ -110,8 +94,9 @@ public:
     void play();
     void pause();
     void stop();
-    bool showControls() const;
-    void setShowControls(bool show);
+    // Whether the window shows the player's own control bar.
+    bool showControls() const { return m_showControls; }
+    void setShowControls(bool show) { m_showControls = show; }
 
     // Fits the picture into the video widget again.
     void placeVideo();
@@ -135,6 +120,6 @@ private:
     QString m_fileName;
     int m_openState = Closed;
     int m_playState = Stopped;
-    double m_rate = 1.0;
+    bool m_showControls = false;
     bool m_comStarted = false;
 };

@@ -21,6 +21,10 @@ public:
     void pause() override { m_player.pause(); }
     void setCurrentPosition(double seconds) override { m_player.setCurrentPosition(seconds); }
     double currentPosition() const override { return m_player.currentPosition(); }
+    double duration() const override { return m_player.duration(); }
+    bool playing() const override { return m_player.playState() == WinMediaPlayer::Playing; }
+    int volume() const override { return m_player.volume(); }
+    void setVolume(int volume) override { m_player.setVolume(volume); }
     void setRate(double rate) override { m_player.setRate(rate); }
     bool showControls() const override { return m_player.showControls(); }
     void setShowControls(bool show) override { m_player.setShowControls(show); }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr double MinRate = 0.01;
+// Replies to seek commands are told from the others (0) by their numbers.
+constexpr quint64 FirstSeekReply = 1000;
 constexpr double MaxRate = 100.0;
 
 // mpv's volume is a percentage on a cubic scale: gain = (volume / 100)^3. Hundredths of a
@@ -230,6 +232,7 @@ void MediaPlayer::closeFile() {
     m_loaded = false;
     m_info = MediaInfo{};
     m_pendingSeek = -1;
+    m_seekStage = SeekStage::None;
     m_position = 0.0;
     m_eof = false;
     m_stopped = true;
@@ -283,8 +286,13 @@ void MediaPlayer::setCurrentPosition(double position) {
         const QByteArray target = QByteArray::number(seconds, 'f', 6);
         const char* command[] = {MpvNames::Seek, target.constData(), MpvNames::AbsoluteExact,
                                  nullptr};
-        if (mpv_command(m_mpv, command) < 0)
+        // Until mpv has made this seek, time-pos tells where the picture was before it.
+        m_seekReply = std::max(m_seekReply + 1, FirstSeekReply);
+        m_seekStage = SeekStage::Sent;
+        if (mpv_command_async(m_mpv, m_seekReply, command) < 0) {
             m_pendingSeek = -1;
+            m_seekStage = SeekStage::None;
+        }
     }
     // Otherwise the seek is made as soon as the file is loaded.
 }
@@ -527,6 +535,7 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
         m_entryId = 0;
         m_loaded = false;
         m_pendingSeek = -1;
+        m_seekStage = SeekStage::None;
         if (failed)
             m_info = MediaInfo{};
         setOpenState(Closed);
@@ -536,19 +545,34 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
                 m_fileName, QString::fromUtf8(mpv_error_string(end->error))));
         break;
     }
-    case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_pendingSeek >= 0 && m_loaded) {
-            // A later seek may still be on its way: only the one that reached its target ends
-            // the wait. A target at the very end lands on the last frame instead.
-            double position = -1;
-            mpv_get_property(m_mpv, MpvNames::TimePos, MPV_FORMAT_DOUBLE, &position);
-            const double frame = m_info.frameRate > 0 ? 1.0 / m_info.frameRate : 0.04;
-            if (std::abs(position - m_pendingSeek) < frame * 0.75 ||
-                m_pendingSeek > m_info.duration - 2 * frame || m_eof) {
+    case MPV_EVENT_COMMAND_REPLY:
+        // The seek is queued in mpv: the next seek it begins is this one (a newer one would
+        // have a newer reply), or one that replaced it.
+        if (m_seekStage == SeekStage::Sent && event.reply_userdata == m_seekReply) {
+            if (event.error < 0) {
                 m_pendingSeek = -1;
-                if (position >= 0)
-                    m_position = position;
+                m_seekStage = SeekStage::None;
+            } else {
+                m_seekStage = SeekStage::Taken;
             }
+        }
+        break;
+    case MPV_EVENT_SEEK:
+        if (m_seekStage == SeekStage::Taken)
+            m_seekStage = SeekStage::Seeking;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_loaded)
+            emit playbackRestarted();
+        // Playing again after the seek: from here on time-pos is where the picture is, which
+        // for a playing movie is already past the target.
+        if (m_seekStage == SeekStage::Seeking && m_loaded) {
+            m_seekStage = SeekStage::None;
+            m_pendingSeek = -1;
+            double position = -1;
+            if (mpv_get_property(m_mpv, MpvNames::TimePos, MPV_FORMAT_DOUBLE, &position) >= 0 &&
+                position >= 0)
+                m_position = position;
         }
         break;
     default:
@@ -578,6 +602,7 @@ void MediaPlayer::onEofChanged(const void* data) {
     m_eof = eof;
     if (eof && m_loaded) {
         m_pendingSeek = -1;
+        m_seekStage = SeekStage::None;
         updatePlayState();
         emit endOfStream();
         return;

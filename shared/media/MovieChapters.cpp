@@ -12,8 +12,6 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
-namespace {} // namespace
-
 namespace MovieChapters {
 
 QList<MovieChapter> read(const QString& path) {
@@ -45,9 +43,12 @@ QList<MovieChapter> pick(const QList<MovieChapter>& chapters, int count) {
         return {};
     if (n <= count)
         return chapters;
+    if (count == 1)
+        return {chapters.first()};
+    // Spread over the whole list: the first and the last mark are always among them.
     QList<MovieChapter> out;
     for (qsizetype i = 0; i < count; ++i)
-        out.append(chapters[i * n / count]);
+        out.append(chapters[i * (n - 1) / (count - 1)]);
     return out;
 }
 

@@ -18,7 +18,7 @@ namespace MovieChapters {
 QList<MovieChapter> read(const QString& path);
 
 // At most `count` of the marks: all of them when there are no more, else `count` spread
-// evenly over the list, the first one included.
+// evenly over the whole list, the first and the last one included.
 QList<MovieChapter> pick(const QList<MovieChapter>& chapters, int count);
 
 } // namespace MovieChapters

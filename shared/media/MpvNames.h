@@ -33,6 +33,8 @@ inline constexpr const char* Speed = "speed";
 inline constexpr const char* Volume = "volume";
 inline constexpr const char* Vid = "vid";
 inline constexpr const char* MetadataByKey = "metadata/by-key/";
+inline constexpr const char* VideoCodec = "video-codec"; // the decoders in use
+inline constexpr const char* AudioCodec = "audio-codec";
 
 // Commands and their arguments.
 inline constexpr const char* LoadFile = "loadfile";

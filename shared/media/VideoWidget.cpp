@@ -63,8 +63,10 @@ protected:
             mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio),
                                int(height() * ratio), 0};
             int flipY = 1;
+            int block = 0; // as the software path: never wait in mpv for a frame's time
             mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                          {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                          {MPV_RENDER_PARAM_INVALID, nullptr}};
             mpv_render_context_render(m_owner->m_render, params);
         } else {
@@ -116,8 +118,16 @@ void VideoWidget::setPlayer(MediaPlayer* player) {
     releaseRenderContext();
     if (m_player)
         m_player->detachVideoWidget(this);
+    disconnect(m_openConnection);
+    disconnect(m_restartConnection);
     m_player = player;
     m_frame = QImage();
+    if (m_player) {
+        m_openConnection = connect(m_player, &MediaPlayer::openStateChanged, this,
+                                   &VideoWidget::onOpenStateChanged);
+        m_restartConnection = connect(m_player, &MediaPlayer::playbackRestarted, this,
+                                      &VideoWidget::onPlaybackRestarted);
+    }
     if (m_renderer == Renderer::Software || (m_glView && m_glView->context()))
         createRenderContext();
     update();
@@ -194,6 +204,29 @@ void VideoWidget::onRenderUpdate() {
     emit frameDrawn();
 }
 
+// Another file, or none: the picture of the file before is not shown under the new name.
+void VideoWidget::onOpenStateChanged(int state) {
+    if (state != MediaPlayer::Closed && state != MediaPlayer::Locating)
+        return;
+    m_frame = QImage();
+    update();
+    if (m_glView)
+        m_glView->update();
+}
+
+// mpv does not always ask for a frame when a paused file is replaced by one of the same size:
+// once the new file's picture is ready it is drawn whatever the last update said.
+void VideoWidget::onPlaybackRestarted() {
+    if (!m_render)
+        return;
+    if (m_renderer == Renderer::OpenGL) {
+        m_glView->update();
+        return;
+    }
+    renderSoftware();
+    update();
+}
+
 void VideoWidget::renderSoftware() {
     const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize().expandedTo({1, 1});
     if (m_frame.size() != size)
@@ -203,10 +236,13 @@ void VideoWidget::renderSoftware() {
     int swSize[2] = {size.width(), size.height()};
     char format[] = "bgr0"; // QImage::Format_RGB32 in memory order on a little-endian machine
     size_t stride = size_t(m_frame.bytesPerLine());
+    // The GUI thread never sleeps in mpv until a frame's display time: it draws what is due.
+    int block = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, swSize},
                                  {MPV_RENDER_PARAM_SW_FORMAT, format},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(m_render, params);
     m_frame.setDevicePixelRatio(devicePixelRatioF());

@@ -61,11 +61,14 @@ private:
     void createRenderContext();
     void onRenderUpdate();
     void renderSoftware();
+    void onOpenStateChanged(int state);
+    void onPlaybackRestarted();
     void paintOverlay(QPainter& painter);
     static void updateCallback(void* context);
 
     Renderer m_renderer = Renderer::Software;
     QPointer<MediaPlayer> m_player;
+    QMetaObject::Connection m_openConnection, m_restartConnection;
     mpv_render_context* m_render = nullptr;
     VideoGLView* m_glView = nullptr;
     QImage m_frame;

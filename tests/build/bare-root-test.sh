@@ -2,17 +2,42 @@
 # The player of a disc built with the runtime, run inside a bare Debian 12 system (mmdebstrap
 # minbase: no Qt, mpv, FFmpeg, X libraries or fonts), from the disc mounted read-only in a
 # private mount namespace, drawing on an Xvfb of this machine through its shared X socket.
-# Passes when the menu window shows with its Japanese title and every library the player maps
-# comes from the disc, except the base system's glibc, libstdc++ and libgcc_s.
+# Passes when the menu window shows with its Japanese title, the thumbnails' pictures are read
+# whatever their format, every movie of the table below plays (its decoders chosen, frames
+# drawn, the position advancing), and every library the player maps comes from the disc,
+# except the base system's glibc, libstdc++ and libgcc_s.
 #
-# usage: bare-root-test.sh APPDIR MAKE_SAMPLE_PROJECT CLIP OUTDIR
+# usage: bare-root-test.sh APPDIR MAKE_SAMPLE_PROJECT MEDIA_DIR OUTDIR
+#        (MEDIA_DIR as scripts/make-test-media.sh makes it)
 # Exits 77 (skipped) with the reason when the bare root cannot be made or entered.
 set -uo pipefail
 
 appdir=$1
 make_sample=$2
-clip=$3
+media=$3
 out=$4
+
+# The movies of the disc: clip, and the first word of the video and sound decoders mpv must
+# choose for it.
+movies=(
+    "日本語の動画.mp4 h264 aac"
+    "formats/h265_aac.mp4 hevc aac"
+    "formats/vp9_opus.webm vp9 opus"
+    "formats/av1_aac.mp4 libdav1d aac"
+    "formats/mpeg2_ps.mpg mpeg2video mp2"
+    "clip_mpeg4.avi mpeg4 pcm_s16le"
+    "formats/wmv2_wma.wmv wmv2 wmav2"
+    "clip_mjpeg.avi mjpeg pcm_s16le"
+    "formats/mpeg4_mp3.avi mpeg4 mp3float"
+)
+# Thumbnails whose picture is replaced by one of another format under the same name (the
+# player reads pictures by their content): number, picture, the size it must be read at (one
+# much larger than a thumbnail is read no larger than the player needs for it).
+pictures=(
+    "2 formats/still.bmp 256x192"
+    "3 formats/still.gif 256x192"
+    "4 formats/still.ico 64x48"
+)
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$here/../../scripts
 
@@ -50,12 +75,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A project of one clip with a Japanese title, built into a disc with the runtime.
+# A project of the table's clips with a Japanese title, built into a disc with the runtime.
 project=$work/Title/ディスク
-"$make_sample" "$project" "旅のメニュー" "$clip" >/dev/null || fail "the sample project could not be made"
+clips=()
+for m in "${movies[@]}"; do
+    read -r clip _ <<<"$m"
+    clips+=("$media/$clip")
+done
+"$make_sample" "$project" "旅のメニュー" "${clips[@]}" >/dev/null || fail "the sample project could not be made"
 "$appdir/bexel" --build-disc "$project" --runtime >"$out/build.log" 2>&1 ||
     fail "the disc build failed: $(cat "$out/build.log")"
-mkdir -p "$project/movie" && cp "$clip" "$project/movie/"
+mkdir -p "$project/movie" && cp "${clips[@]}" "$project/movie/"
+for p in "${pictures[@]}"; do
+    read -r k picture _ <<<"$p"
+    [ -f "$project/data/ディスク$k.jpg" ] || fail "the disc has no picture data/ディスク$k.jpg"
+    cp "$media/$picture" "$project/data/ディスク$k.jpg"
+done
 
 display=$((200 + RANDOM % 300))
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -78,9 +113,9 @@ mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mount -o remount,bind,ro "$root"
 exec chroot "$root" /usr/bin/env -i DISPLAY=":$display" HOME=/tmp LANG=C.UTF-8 \
-    PATH=/usr/bin:/bin /mnt/orvo
+    PATH=/usr/bin:/bin ORVO_PLAY_ALL=1 /mnt/orvo
 '
-timeout 60 unshare --mount sh -c "$inside" inside "$root" "$project" "$display" >"$out/player.log" 2>&1 &
+timeout 180 unshare --mount sh -c "$inside" inside "$root" "$project" "$display" >"$out/player.log" 2>&1 &
 player=$!
 
 # The menu's window, found by its title.
@@ -96,8 +131,29 @@ for _ in $(seq 150); do
     [ -n "$window" ] && break
 done
 [ -n "$window" ] || fail "no window titled 旅のメニュー; the player said: $(cat "$out/player.log")"
-sleep 4 # the preview module loads once the menu is on screen
+# The preview module loads once the menu is on screen; then every movie plays in turn.
+for _ in $(seq 120); do
+    [ "$(grep -c '^played ' "$out/player.log")" -ge ${#movies[@]} ] && break
+    kill -0 "$player" 2>/dev/null || break
+    sleep 1
+done
 DISPLAY=":$display" import -window root "$out/bare-root.png" 2>/dev/null || true
+
+for p in "${pictures[@]}"; do
+    read -r k picture size <<<"$p"
+    grep -q "^thumbnail $k $size\$" "$out/player.log" ||
+        fail "thumbnail $k ($picture) was not read at $size: $(grep '^thumbnail' "$out/player.log")"
+done
+for m in "${movies[@]}"; do
+    read -r clip video audio <<<"$m"
+    line=$(grep "^played $(basename "$clip") " "$out/player.log" || true)
+    [ -n "$line" ] || fail "$clip did not play: $(cat "$out/player.log")"
+    [[ $line == *" video=$video "* ]] || fail "$clip: not decoded by $video: $line"
+    [[ $line == *" audio=$audio "* ]] || fail "$clip: sound not decoded by $audio: $line"
+    frames=$(sed -n 's/.* frames=\([0-9]*\) .*/\1/p' <<<"$line")
+    [ "${frames:-0}" -ge 10 ] || fail "$clip: only ${frames:-0} frames drawn in its first second: $line"
+    echo "plays: $line"
+done
 
 # The libraries of the running player, as the player sees their paths.
 pid=$(pgrep -f -n '^/mnt/orvo' || true)

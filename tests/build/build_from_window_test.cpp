@@ -7,6 +7,9 @@
 #include "NewProject.h"
 #include "Open2.h"
 #include "ProjectCatalog.h"
+#include "SkinEditor.h"
+#include "SkinFile.h"
+#include "SkinTab.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -68,6 +71,76 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     EXPECT_EQ(TestSupport::readBytes(project + QStringLiteral("orvo")), "player");
     EXPECT_EQ(TestSupport::readBytes(project + QStringLiteral("lib/libQt6Core.so.6")), "qt");
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr); // gone with the build
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// Two projects in one run, each with a skin of its own: the skin chosen in the second never
+// reaches the disc of the first when the first is opened and built again.
+TEST(BuildFromWindow, SkinsChosenInTwoProjectsStayTheirOwn) {
+    TestSupport::TempFolder tmp;
+    TestSupport::ScriptedMessages messages;
+    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+    // A set whose one picture item is "Film", with two variations.
+    const QString set = tmp.file(QStringLiteral("Skin/UMI/"));
+    QDir().mkpath(set);
+    ASSERT_TRUE(SkinFile::writeTable(set + QStringLiteral("Skin.dat"),
+                                     {{QStringLiteral("フィルム"), 0, 0, 510, 54,
+                                       QStringLiteral("Film"), QStringLiteral("GRA")}})
+                    .ok);
+    TestSupport::writeBytes(set + QStringLiteral("夕焼け/Film"), "sunset film");
+    TestSupport::writeBytes(set + QStringLiteral("標準/Film"), "standard film");
+    FolderShown shown;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &shown, "show");
+
+    EditorApp app(tmp.path());
+    app.start();
+    const auto build = [&](Form1* window) {
+        messages.clear();
+        emit window->Picture3()->itemActivated(CommandStrip::BuildItem);
+        return QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 10000);
+    };
+    const auto openRow = [&](int row) {
+        app.dialog()->MSFlexGrid1()->setCurrentCell(row - 1, 0);
+        QTest::mouseClick(app.dialog()->Command1(0), Qt::LeftButton);
+    };
+    const auto reopen = [&](Form1* window, int row) {
+        window->Picture3()->hover(5);
+        window->Picture3()->activate();
+        openRow(row);
+    };
+    const QString first = tmp.file(QStringLiteral("Title/First/data/Skin/Film"));
+    const QString second = tmp.file(QStringLiteral("Title/Second/data/Skin/Film"));
+
+    Form1* window =
+        TestSupport::createAndOpenProject(app, QStringLiteral("一つ目"), QStringLiteral("First"));
+    ASSERT_NE(window, nullptr);
+    SkinEditor* skins = window->skinTab()->editor();
+    skins->Load(QStringLiteral("UMI"));
+    skins->Recall(QStringLiteral("夕焼け"));
+    ASSERT_TRUE(build(window));
+    EXPECT_EQ(TestSupport::readBytes(first), "sunset film");
+
+    window->Picture3()->hover(5);
+    window->Picture3()->activate();
+    app.dialog()->titleBox()->setText(QStringLiteral("二つ目"));
+    app.dialog()->folderBox()->setText(QStringLiteral("Second"));
+    QTest::mouseClick(app.dialog()->Command1(1), Qt::LeftButton);
+    openRow(2);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("二つ目"));
+    skins->Load(QStringLiteral("UMI"));
+    skins->Recall(QStringLiteral("標準"));
+    ASSERT_TRUE(build(window));
+    EXPECT_EQ(TestSupport::readBytes(second), "standard film");
+
+    // The first project again: its own skin comes back, on the screen and on its disc.
+    reopen(window, 1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("一つ目"));
+    EXPECT_EQ(TestSupport::readBytes(skins->workDir() + QStringLiteral("Film")), "sunset film");
+    ASSERT_TRUE(build(window));
+    EXPECT_EQ(TestSupport::readBytes(first), "sunset film");
+    EXPECT_EQ(TestSupport::readBytes(second), "standard film");
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 

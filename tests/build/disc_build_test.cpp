@@ -1,17 +1,23 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "DiscFolders.h"
+#include "DiscImage.h"
+#include "FileFaults.h"
 #include "FileUtil.h"
+#include "FolderView.h"
 #include "MenuData.h"
 #include "MovieChecks.h"
 #include "MovieListModel.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "clsIniFile.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
@@ -266,8 +272,8 @@ TEST(DiscBuildLayout, PlayerSkinAndRuntimeAreCopied) {
     EXPECT_EQ(readBytes(s.project() + QStringLiteral("data/Skin/Main")), "splash");
     EXPECT_EQ(readBytes(s.project() + QStringLiteral("data/Skin/標準/Film")), "film");
     EXPECT_FALSE(QFileInfo::exists(s.project() + QStringLiteral("lib")));
-    EXPECT_EQ(without.finalMessage().text,
-              QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください"));
+    EXPECT_TRUE(without.finalMessage().text.startsWith(
+        QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください\r\n")));
     EXPECT_EQ(without.finalMessage().caption, QStringLiteral("完了"));
     EXPECT_EQ(without.finalMessage().icon, MsgIcon::Exclamation);
 
@@ -353,6 +359,56 @@ TEST(DiscBuildLayout, AFailedCopyIsListed) {
     EXPECT_TRUE(build.report().failures[0].contains(QStringLiteral("コピーできません")));
 }
 
+// Every file below `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> filesBelow(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QStringLiteral("/.filler")))
+            files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// A build on a full disk says why, and leaves the disc folder as the last build made it.
+TEST(DiscBuildLayout, AFullDiskLeavesEveryEarlierFileWhole) {
+    Folders s;
+    TestSupport::SmallDisk disk(4 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    writeBytes(s.root.file(QStringLiteral("$Temp/Skin/Main")), "splash");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'a' + i));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+    DiscBuildInput in =
+        s.input({{QStringLiteral("movie\\a.avi"), s.video(QStringLiteral("a.avi"))}});
+    in.projectPath = disk.file(QStringLiteral("Trip/"));
+    QDir().mkpath(disk.file(QStringLiteral("Trip/data")));
+    in.runtime = true;
+    DiscBuild first(in);
+    first.layOut();
+    ASSERT_TRUE(first.report().ok()) << first.report().failures.join(' ').toStdString();
+    const QMap<QString, QByteArray> before = filesBelow(in.projectPath);
+    ASSERT_EQ(before.value(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+
+    // A new player and runtime, and a disk with no room left.
+    writeBytes(s.menu(Disc::playerProgram()), "new player");
+    for (int i = 0; i < 9; ++i)
+        writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), QByteArray(100 << 10, 'n'));
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\n");
+    in.settings.icon = QStringLiteral("menu.ico");
+    ASSERT_TRUE(disk.fill());
+    DiscBuild full(in);
+    full.layOut();
+    EXPECT_FALSE(full.report().ok());
+    const QString failures = full.report().failures.join('\n');
+    EXPECT_TRUE(failures.contains(QStringLiteral("ディスクの空きが足りません")))
+        << failures.toStdString();
+    EXPECT_TRUE(full.finalMessage().text.contains(QStringLiteral("ディスクの空きが足りません")));
+    EXPECT_EQ(filesBelow(in.projectPath), before);
+}
+
 TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     Folders s;
     writeBytes(s.root.file(QStringLiteral("outside/orvo")), "theirs");
@@ -370,10 +426,27 @@ TEST(DiscBuildLayout, ALinkLeadingOutIsNeverWrittenThrough) {
     EXPECT_TRUE(failures.contains(QStringLiteral("「orvo」はディスクの外を指す")));
 }
 
+TEST(DiscBuildLayout, AReadOnlyProjectNeverClaimsAutorunWritten) {
+    Folders s;
+    QList<MovieRecord> none;
+    ASSERT_TRUE(MenuData::SaveProject(s.project(), MenuData::startValues(), none).ok);
+    const TestSupport::ReadOnlyMount readOnly(s.project());
+    if (!readOnly.ok())
+        GTEST_SKIP() << readOnly.why().toStdString();
+    DiscBuild build(s.input());
+    build.layOut();
+    const QString done = build.report().done.join(' ');
+    const QString failures = build.report().failures.join(' ');
+    EXPECT_FALSE(done.contains(QStringLiteral("autorun.inf"))) << done.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << failures.toStdString();
+}
+
 TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     Folders s;
     for (int i = 0; i < 5; ++i)
         writeBytes(s.menu(QStringLiteral("lib/lib%1.so").arg(i)), "x");
+    writeBytes(s.project() + Disc::playerProgram(), "old player");
     DiscBuildInput in = s.input();
     in.runtime = true;
     DiscBuild build(in);
@@ -382,6 +455,9 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
     EXPECT_TRUE(build.report().cancelled);
     EXPECT_FALSE(build.report().ok());
     EXPECT_EQ(build.finalMessage().caption, QStringLiteral("中止"));
+    // Stopped, the disc keeps its earlier player and gets none of the new files.
+    EXPECT_EQ(readBytes(s.project() + Disc::playerProgram()), "old player");
+    EXPECT_TRUE(filesBelow(s.project() + QStringLiteral("lib")).isEmpty());
 }
 
 // ---- The capacity check counts what the build adds ----------------------------------------
@@ -401,6 +477,60 @@ TEST(DiscBuildCapacity, PlayerAndRuntimeCountOnTheDisc) {
     EXPECT_EQ(runtime, 1012);
     EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, player).total, 5 + 12);
     EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, runtime).total, 5 + 1012);
+}
+
+// ---- The closing message --------------------------------------------------------------------
+
+// Done: what to do with the folder, and which folder it is.
+TEST(DiscBuildMessage, NamesTheFolderBuilt) {
+    Folders s;
+    DiscBuild build(s.input({{QStringLiteral("a.avi"), s.video(QStringLiteral("a.avi"))}}));
+    build.layOut();
+    ASSERT_TRUE(build.report().ok()) << build.report().failures.join('\n').toStdString();
+    const MessageRequest m = build.finalMessage();
+    EXPECT_EQ(m.caption, QStringLiteral("完了"));
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m.text,
+              QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください\r\n") +
+                  QDir::toNativeSeparators(QDir::cleanPath(s.project())));
+}
+
+// A movie whose video is gone is listed, as the image lists it; a runtime an earlier build
+// copied stays in the folder, and the message says so with its size.
+TEST(DiscBuildMessage, ListsEveryMovieLeftOutAndAnEarlierRuntime) {
+    Folders s;
+    writeBytes(s.project() + QStringLiteral("lib/libQt6Core.so.6"), QByteArray(3 << 19, 'x'));
+    writeBytes(s.project() + QStringLiteral("qt.conf"), QByteArray(1 << 19, 'x'));
+    DiscBuild build(s.input({{QStringLiteral("a.avi"), s.video(QStringLiteral("a.avi"))},
+                             {QStringLiteral("旅\\b.avi"), s.video(QStringLiteral("b.avi"), false)},
+                             {QStringLiteral("c.avi"), QString()}}));
+    build.layOut();
+    ASSERT_EQ(build.report().failures.size(), 2)
+        << build.report().failures.join('\n').toStdString();
+    EXPECT_TRUE(build.report().failures[0].startsWith(QStringLiteral("2番の動画")));
+    EXPECT_TRUE(build.report().failures[1].startsWith(QStringLiteral("3番の動画")));
+    EXPECT_TRUE(QFileInfo(s.project() + QStringLiteral("旅")).isDir());
+    const MessageRequest m = build.finalMessage();
+    EXPECT_EQ(m.caption, QStringLiteral("注意"));
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    for (const QString& said :
+         {QDir::toNativeSeparators(QDir::cleanPath(s.project())), QStringLiteral("2番の動画"),
+          QStringLiteral("b.avi"), QStringLiteral("3番の動画"),
+          QStringLiteral("ランタイム（2.0 MiB）")})
+        EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
+    EXPECT_EQ(readBytes(s.project() + QStringLiteral("qt.conf")).size(), 1 << 19);
+
+    // The image lists the same movies in the same words.
+    const QStringList image = DiscImage::plan(build.input()).skipped;
+    EXPECT_EQ(image, build.report().failures);
+
+    // With the box ticked the runtime is the program's, and nothing is said of an earlier one.
+    DiscBuildInput in = s.input();
+    in.runtime = true;
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\n");
+    DiscBuild again(in);
+    again.layOut();
+    EXPECT_TRUE(again.report().notes.isEmpty());
 }
 
 // ---- The job from the main window -----------------------------------------------------------
@@ -435,6 +565,50 @@ TEST(DiscBuildJobTest, AFolderThatCannotBeShownIsSaid) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("注意"));
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("」を表示できません")));
+}
+
+// ---- Showing the folder ----------------------------------------------------------------------
+
+// Receives the file URLs the desktop would open.
+class Opened : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The file manager is asked of xdg-mime on the search path: none there, one that knows no
+// program for folders, one that names a file manager.
+TEST(FolderViewTest, ShowsAFolderOnlyWhereAFileManagerOpensIt) {
+    TestSupport::TempFolder tmp;
+    const QByteArray path = qgetenv("PATH");
+    Opened opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString bin = tmp.file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    qputenv("PATH", QFile::encodeName(bin));
+    EXPECT_TRUE(FolderView::fileManager().isEmpty());
+    EXPECT_FALSE(FolderView::show(tmp.path()));
+
+    const auto xdgMime = [&](const QByteArray& answer) {
+        const QString script = bin + QStringLiteral("/xdg-mime");
+        writeBytes(script, "#!/bin/sh\n[ \"$*\" = 'query default inode/directory' ] && " + answer +
+                               "\nexit 0\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    xdgMime("true");
+    EXPECT_TRUE(FolderView::fileManager().isEmpty());
+    EXPECT_FALSE(FolderView::show(tmp.path()));
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    xdgMime("echo files.desktop");
+    EXPECT_EQ(FolderView::fileManager(), QStringLiteral("files.desktop"));
+    EXPECT_TRUE(FolderView::show(tmp.path()));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(QDir(opened.urls[0].toLocalFile()), QDir(tmp.path()));
+    qputenv("PATH", path);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 // ---- From the command line ------------------------------------------------------------------
@@ -493,6 +667,31 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     EXPECT_TRUE(failed.err.contains(QStringLiteral("プレーヤー"))) << failed.err.toStdString();
 
     EXPECT_EQ(runBexel(s.appDir(), {}).exitCode, 2);
+
+    // A count past the table's 70 movies is said, not passed over.
+    clsIniFile().SetValue(2000, s.project() + QStringLiteral("data/Movie.ini"),
+                          QStringLiteral("Title"), QStringLiteral("FileNum"));
+    const CommandRun past = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(past.exitCode, 1);
+    EXPECT_TRUE(past.err.contains(QStringLiteral("1930"))) << past.err.toStdString();
+}
+
+TEST(DiscBuildCommand, AnAutorunLinkedOutOfTheProjectFailsAndNoOtherFileIsWritten) {
+    Folders s;
+    writeBytes(s.root.file(QStringLiteral("outside/autorun.inf")), "theirs");
+    ASSERT_TRUE(QFile::link(s.root.file(QStringLiteral("outside/autorun.inf")),
+                            s.project() + Disc::autorunFile()));
+    const CommandRun run = runBexel(s.appDir(), {s.project()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("autorun.inf を書き込みました")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("autorun.inf を書き込めませんでした")))
+        << run.err.toStdString();
+    EXPECT_EQ(readBytes(s.root.file(QStringLiteral("outside/autorun.inf"))), "theirs");
+    // The program's own settings file is no stand-in for a refused path.
+    EXPECT_FALSE(QFileInfo::exists(s.appDir() + QStringLiteral("bexel.ini")));
 }
 
 } // namespace
+
+#include "disc_build_test.moc"

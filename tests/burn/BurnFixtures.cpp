@@ -42,7 +42,11 @@ QByteArray makeImage(const QString& path, int sectors) {
     QByteArray bytes;
     bytes.reserve(sectors * 2048);
     for (int s = 0; s < sectors; ++s) {
-        QByteArray sector = QByteArray::number(s).leftJustified(16, '.');
+        // Sector 16 begins as an ISO 9660 primary volume descriptor does.
+        QByteArray sector = s == 16 ? QByteArrayLiteral("\x01"
+                                                        "CD001"
+                                                        "\x01")
+                                    : QByteArray::number(s).leftJustified(16, '.');
         while (sector.size() < 2048)
             sector.append(char('A' + (s + sector.size()) % 26));
         bytes.append(sector);

@@ -8,7 +8,8 @@
 
 namespace BurnFixtures {
 
-// An image of whole 2048-byte sectors, each marked with its number, written to `path`.
+// An image of whole 2048-byte sectors, each marked with its number, written to `path`; sector 16
+// (there are at least 17) begins as an ISO 9660 image's primary volume descriptor.
 QByteArray makeImage(const QString& path, int sectors);
 
 // Makes the file system report `bytes` free for every path below `folder` (libburn takes a

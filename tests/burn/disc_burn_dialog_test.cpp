@@ -124,7 +124,7 @@ TEST(DiscBurnDialog, SaysWhyTheDriveChosenCannotTakeTheImage) {
 TEST(DiscBurnDialog, ScansForDrivesWhenNoneAreGiven) {
     TestSupport::TempFolder tmp;
     const QString imagePath = tmp.file(QStringLiteral("disc.iso"));
-    makeImage(imagePath, 10);
+    makeImage(imagePath, 20);
     DiscBurnDialog dlg(imagePath);
     EXPECT_EQ(dlg.job()->task(), DiscBurnJob::Task::Scan);
     EXPECT_EQ(dlg.mediumLabel()->text(), QStringLiteral("ドライブを探しています…"));

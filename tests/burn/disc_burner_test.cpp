@@ -59,13 +59,13 @@ TEST(DiscBurner, BurnsAnImageToAFileDriveAndVerifiesIt) {
 // as the image goes.
 TEST(DiscBurner, AnImageEndingInPartOfASectorIsPaddedAndVerified) {
     TestSupport::TempFolder tmp;
-    const QByteArray image = makeImage(tmp.file(QStringLiteral("disc.iso")), 10).chopped(100);
+    const QByteArray image = makeImage(tmp.file(QStringLiteral("disc.iso")), 20).chopped(100);
     TestSupport::writeBytes(tmp.file(QStringLiteral("disc.iso")), image);
     const QString target = tmp.file(QStringLiteral("out.iso"));
     const Result r = DiscBurner::burn(tmp.file(QStringLiteral("disc.iso")), stdio(target), {});
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const QByteArray written = TestSupport::readBytes(target);
-    EXPECT_EQ(written.size(), 10 * 2048);
+    EXPECT_EQ(written.size(), 20 * 2048);
     EXPECT_EQ(written.left(image.size()), image);
     EXPECT_EQ(written.mid(image.size()), QByteArray(100, '\0'));
 }
@@ -91,7 +91,26 @@ TEST(DiscBurner, RefusesWhatCannotBeBurntAndWritesNothing) {
     };
     const QString missingFolder = tmp.file(QStringLiteral("no-such-folder/disc.iso"));
     const QString small = tmp.file(QStringLiteral("small/disc.iso"));
+    // Files that are no ISO 9660 image: a short text, and sectors enough without the descriptor.
+    const QString text = tmp.file(QStringLiteral("notes.txt"));
+    TestSupport::writeBytes(text, "hello");
+    const QString other = tmp.file(QStringLiteral("other.img"));
+    QByteArray otherBytes = makeImage(other, 64);
+    otherBytes.replace(16 * 2048 + 1, 5, "XXXXX");
+    TestSupport::writeBytes(other, otherBytes);
     const QList<Case> cases = {
+        {"a text file",
+         text,
+         stdio(tmp.file(QStringLiteral("t.iso"))),
+         Result::BadImage,
+         {QStringLiteral("ISO 9660"), text},
+         tmp.file(QStringLiteral("t.iso"))},
+        {"sectors without the volume descriptor",
+         other,
+         stdio(tmp.file(QStringLiteral("o.iso"))),
+         Result::BadImage,
+         {QStringLiteral("ISO 9660")},
+         tmp.file(QStringLiteral("o.iso"))},
         {"no image",
          tmp.file(QStringLiteral("none.iso")),
          stdio(tmp.file(QStringLiteral("a.iso"))),
@@ -148,6 +167,24 @@ TEST(DiscBurner, RefusesWhatCannotBeBurntAndWritesNothing) {
         }
     }
     EXPECT_EQ(TestSupport::readBytes(readOnly.fileName()), "data");
+}
+
+// A file that held a longer image before holds this one and nothing after it.
+TEST(DiscBurner, AFileDriveLongerThanTheImageKeepsNoOldTail) {
+    TestSupport::TempFolder tmp;
+    const QString target = tmp.file(QStringLiteral("out.iso"));
+    makeImage(target, 300);
+    const QByteArray image = makeImage(tmp.file(QStringLiteral("disc.iso")), 40);
+    for (const bool verify : {true, false}) {
+        SCOPED_TRACE(verify);
+        DiscBurner::Options options;
+        options.verify = verify;
+        const Result r =
+            DiscBurner::burn(tmp.file(QStringLiteral("disc.iso")), stdio(target), options);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(TestSupport::readBytes(target), image);
+        makeImage(target, 300);
+    }
 }
 
 TEST(DiscBurner, TellsOfAFailedWriteAndBurnsAgainAfterIt) {

@@ -64,6 +64,78 @@ TEST(ChapterEditor, PendingPicturesAreNamedAndCleanedUpWhenMoviesChange) {
     EXPECT_EQ(editor.picturePath(2), p.data() + QStringLiteral("part3-2.jpg"));
 }
 
+// A movie without a part file keeps the fields of the one before: they are marked until
+// edited, and a time past the movie's end is refused at save, naming the part.
+TEST(ChapterEditor, PartsOfAnotherMovieAreMarkedAndLateTimesRefused) {
+    ChapterProject p;
+    const QString longMovie = p.tmp.file(QStringLiteral("long.mp4"));
+    ASSERT_TRUE(makeMovie(longMovie, 100));
+    ChapterEditor editor;
+    p.attach(editor);
+    editor.setMovies({{QStringLiteral("Long"), {}, {}, longMovie},
+                      {QStringLiteral("Short"), {}, {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    QSignalSpy probed(&editor, &ChapterEditor::movieProbed);
+    auto choose = [&](int movie) {
+        probed.clear();
+        editor.chooseMovie(movie);
+        ASSERT_TRUE(!probed.isEmpty() || probed.wait(10000));
+    };
+    TestSupport::ScriptedMessages messages;
+    choose(1);
+    editor.setTitle(1, QStringLiteral("OP"));
+    editor.setTime(1, QStringLiteral("10"));
+    editor.setTime(2, QStringLiteral("90"));
+    ASSERT_TRUE(editor.save());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(editor.carriedOver(k)) << k;
+
+    choose(2);
+    EXPECT_TRUE(editor.carriedOver(1));
+    EXPECT_TRUE(editor.carriedOver(2));
+    EXPECT_FALSE(editor.carriedOver(3)) << "an empty part carries nothing";
+    EXPECT_FALSE(editor.save());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("パート1（10 秒）")));
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("パート2（90 秒）")));
+    EXPECT_FALSE(QFile::exists(p.data() + QStringLiteral("data2.dat")));
+
+    // An edit makes a part this movie's own; times within the movie are saved.
+    editor.setTime(1, QStringLiteral("1"));
+    EXPECT_FALSE(editor.carriedOver(1));
+    EXPECT_TRUE(editor.carriedOver(2));
+    editor.setTime(2, QStringLiteral("3"));
+    EXPECT_TRUE(editor.save()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(PartFile::readFile(p.data() + QStringLiteral("data2.dat"))[1].time, 3.0f);
+    // A movie with its own part file carries nothing.
+    choose(1);
+    EXPECT_FALSE(editor.carriedOver(1));
+    EXPECT_EQ(editor.time(2), QStringLiteral("90"));
+}
+
+// A picture chosen by hand, from a file or from a frame of the strip, is not overwritten by the
+// automatic setting: its row's enable box goes off.
+TEST(ChapterEditor, PicturesPickedByHandAreLeftToTheUser) {
+    ChapterProject p;
+    ChapterEditor editor;
+    p.attach(editor);
+    editor.setMovies({{QStringLiteral("A"), {}, {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    editor.chooseMovie(1);
+    for (int k = 1; k <= 5; ++k)
+        editor.setTime(k, QStringLiteral("1"));
+    QSignalSpy switched(&editor, &ChapterEditor::autoEnabledChanged);
+    ASSERT_TRUE(editor.chooseFile(2, TestMedia::path(TestMedia::StillJpeg)));
+    QSignalSpy finished(&editor, &ChapterEditor::captureFinished);
+    ASSERT_TRUE(editor.pickFrame(ChapterEditor::MainTarget, 1.0));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(editor.autoEnabled(2));
+    EXPECT_FALSE(editor.autoEnabled(ChapterEditor::MainTarget));
+    EXPECT_EQ(switched.size(), 2);
+    QList<int> planned;
+    for (const CaptureRequest& r : editor.autoSetPlan())
+        planned << r.target;
+    EXPECT_EQ(planned, (QList<int>{1, 3, 4, 5}));
+}
+
 TEST(ChapterEditor, PictureNamesThatLeaveTheDataFolderAreRefused) {
     ChapterProject p;
     ChapterEditor editor;
@@ -114,7 +186,11 @@ TEST(ChapterEditor, AutomaticSettingRanges) {
     ChapterEditor editor;
     p.attach(editor);
     editor.setMovies({{QStringLiteral("Long"), QStringLiteral("100"), {}, movie}});
+    // The movie is read off the GUI thread; its length comes with movieProbed.
+    QSignalSpy probed(&editor, &ChapterEditor::movieProbed);
     editor.chooseMovie(1);
+    EXPECT_TRUE(editor.isProbing());
+    ASSERT_TRUE(probed.wait(10000));
     ASSERT_EQ(editor.duration(), 100);
     const QString times[5] = {QStringLiteral("10"), QStringLiteral("70"), QString(),
                               QStringLiteral("60"), QStringLiteral("40")};

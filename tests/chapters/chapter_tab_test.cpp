@@ -3,7 +3,9 @@
 #include "ChapterFixture.h"
 #include "ChapterTab.h"
 #include "PartFile.h"
+#include "Picture.h"
 #include "TestMedia.h"
+#include "VideoWidget.h"
 
 #include "FrameStripPanel.h"
 
@@ -32,8 +34,10 @@ struct TabFixture {
     std::unique_ptr<ChapterTab> tab;
     QList<ChapterMovie> movies;
 
-    explicit TabFixture(QList<ChapterMovie> list) : movies(std::move(list)) {
-        tab = std::make_unique<ChapterTab>(nullptr, nullOutputs());
+    explicit TabFixture(QList<ChapterMovie> list,
+                        const MediaPlayer::Options& preview = nullOutputs())
+        : movies(std::move(list)) {
+        tab = std::make_unique<ChapterTab>(nullptr, preview);
         tab->setProjectSource([this] {
             return ChapterTab::Project{p.project(), p.temp(), p.defDir(), movies};
         });
@@ -89,10 +93,10 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_FALSE(tab.titleChooser()->isVisible());
     EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
     // The time field takes "-0123456789." and backspace only.
-    QTest::keyClicks(tab.timeField(1), QStringLiteral("1x2.5s"));
+    QTest::keyClicks(tab.timeField(1), QStringLiteral("1x.5s"));
     QTest::keyClick(tab.timeField(1), Qt::Key_Backspace);
     QTest::keyClicks(tab.timeField(1), QStringLiteral("5"));
-    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("1.5"));
     for (int k = 2; k <= 5; ++k)
         EXPECT_EQ(tab.timeField(k)->text(), QString());
     tab.infoField()->setFocus();
@@ -105,6 +109,15 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
     EXPECT_FALSE(tab.pictureBox(0)->pixmap().isNull());
     EXPECT_TRUE(tab.pictureBox(2)->pixmap().isNull());
+    // Every picture box shows its whole picture inside its whole frame.
+    for (int t = 0; t <= 5; ++t) {
+        QLabel* box = tab.pictureBox(t);
+        EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << t;
+        if (!box->pixmap().isNull()) {
+            EXPECT_LE(box->pixmap().width(), box->contentsRect().width()) << t;
+            EXPECT_LE(box->pixmap().height(), box->contentsRect().height()) << t;
+        }
+    }
 
     TestSupport::ScriptedMessages messages;
     QTest::mouseClick(tab.saveButton(), Qt::LeftButton);
@@ -113,7 +126,7 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_EQ(tab.pictureField(1)->text(), QStringLiteral("part2-1.jpg"));
     const QByteArray file = TestSupport::readBytes(f.p.data() + QStringLiteral("data2.dat"));
     EXPECT_EQ(file.size(), 42 + QByteArray("part2-1.jpg").size());
-    EXPECT_EQ(file.left(8).toHex(' '), QByteArray("02 00 4f 50 00 00 48 41"));
+    EXPECT_EQ(file.left(8).toHex(' '), QByteArray("02 00 4f 50 00 00 c0 3f"));
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("part2-1.jpg")));
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("Trip2.jpg")));
     EXPECT_TRUE(QFile::exists(f.p.data() + QStringLiteral("data2.txt")));
@@ -136,7 +149,7 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     QTest::mouseClick(tab.nextButton(), Qt::LeftButton);
     EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("2"));
     EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
-    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(tab.timeField(1)->text(), QStringLiteral("1.5"));
     EXPECT_EQ(tab.pictureField(1)->text(), QStringLiteral("part2-1.jpg"));
     EXPECT_EQ(tab.infoField()->toPlainText(), QStringLiteral("説明"));
     EXPECT_FALSE(tab.pictureBox(1)->pixmap().isNull());
@@ -155,6 +168,64 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     }
 }
 
+// The colour in the middle of what the preview shows.
+QColor shownColour(const ChapterTab& tab) {
+    const QImage frame = tab.previewWidget()->grabFrame();
+    if (frame.isNull())
+        return {};
+    return frame.pixelColor(frame.width() / 2, frame.height() / 2);
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return a.isValid() && std::abs(a.red() - b.red()) < 40 &&
+           std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
+TEST(ChapterTab, PreviewShowsTheChosenMovie) {
+    const QList<QPair<QString, QColor>> clips = {
+        {QStringLiteral("red.mp4"), QColor(255, 0, 0)},
+        {QStringLiteral("green.mp4"), QColor(0, 128, 0)},
+        {QStringLiteral("blue.mp4"), QColor(0, 0, 255)},
+        {QStringLiteral("white.mp4"), QColor(255, 255, 255)}};
+    QList<ChapterMovie> movies;
+    for (const auto& clip : clips)
+        movies.append({clip.first, QStringLiteral("2"), clip.first, TestMedia::path(clip.first)});
+    movies.append({QStringLiteral("gone"),
+                   {},
+                   QStringLiteral("gone.mp4"),
+                   TestMedia::path(TestMedia::Missing)});
+    MediaPlayer::Options shown;
+    shown.nullAudio = true; // drawn by the software renderer, as on a screen
+    TabFixture f(movies, shown);
+    ChapterTab& tab = *f.tab;
+    // Twelve switches as a user makes them, each looked at as soon as the new picture is drawn.
+    const int order[] = {1, 2, 3, 4, 2, 1, 3, 2, 4, 1, 4, 3};
+    QStringList wrong;
+    for (int movie : order) {
+        f.choose(movie);
+        ASSERT_EQ(tab.editor()->currentMovie(), movie);
+        const QColor want = clips[movie - 1].second;
+        if (!QTest::qWaitFor([&] { return near(shownColour(tab), want); }, 5000))
+            wrong << QStringLiteral("%1 shows %2").arg(movie).arg(shownColour(tab).name());
+        QTest::qWait(300); // looked at a while before the next switch
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral(", ")).toStdString();
+
+    // A movie whose file is gone says so instead of showing the one before.
+    tab.chooseMovie(5);
+    EXPECT_TRUE(tab.preview()->fileName().isEmpty());
+    EXPECT_EQ(tab.previewWidget()->accessibleDescription(),
+              QStringLiteral("動画ファイルが見つかりません"));
+    tab.previewWidget()->repaint();
+    const QImage note = tab.previewWidget()->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < note.height(); ++y)
+        for (int x = 0; x < note.width(); ++x)
+            white += note.pixelColor(x, y).lightness() > 200;
+    EXPECT_GT(white, 20) << "the note is written over the box";
+    EXPECT_FALSE(near(note.pixelColor(note.width() / 2, 5), clips[2].second));
+}
+
 TEST(ChapterTab, ChapterMarksAreOffered) {
     ChapterProject scratch;
     const QString four = scratch.tmp.file(QStringLiteral("four.mp4"));
@@ -164,14 +235,14 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
                            {10, QStringLiteral("本編")},
                            {20, QStringLiteral("Ending")},
                            {30, {}}}));
-    ASSERT_TRUE(makeMovie(seven, 70,
+    ASSERT_TRUE(makeMovie(seven, 110,
                           {{0, QStringLiteral("c0")},
                            {10, QStringLiteral("c1")},
                            {20, QStringLiteral("c2")},
                            {30, QStringLiteral("c3")},
                            {40, QStringLiteral("c4")},
                            {50, QStringLiteral("c5")},
-                           {60, QStringLiteral("c6")}}));
+                           {100, QStringLiteral("エンディング")}}));
     EXPECT_EQ(MovieChapters::read(four).size(), 4);
     EXPECT_EQ(MovieChapters::read(four)[1], (MovieChapter{10.0, QStringLiteral("本編")}));
     EXPECT_TRUE(MovieChapters::read(TestMedia::path(TestMedia::Mp4_4x3)).isEmpty());
@@ -184,20 +255,23 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
         int movie;
         QStringList titles;
         QStringList times;
+        QString said; // what the confirmation adds to the marks' lines
     };
     const QList<Case> cases = {
-        // Four marks: parts 1 to 4; a mark without a title keeps the part's title.
+        // Four marks: parts 1 to 4, part 5 emptied; a mark without a title keeps the part's.
         {1,
          {QStringLiteral("Opening"), QStringLiteral("本編"), QStringLiteral("Ending"),
-          QStringLiteral("keep"), QStringLiteral("keep")},
+          QStringLiteral("keep"), QString()},
          {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
-          QStringLiteral("99")}},
-        // Seven marks: five spread evenly.
+          QString()},
+         QStringLiteral("パート5は空にします。")},
+        // Seven marks: five spread over all of them, the first and the last kept.
         {2,
-         {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c4"),
-          QStringLiteral("c5")},
-         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("40"),
-          QStringLiteral("50")}},
+         {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c3"), QStringLiteral("c4"),
+          QStringLiteral("エンディング")},
+         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("40"),
+          QStringLiteral("100")},
+         QString()},
     };
     for (const Case& c : cases) {
         tab.chooseMovie(c.movie);
@@ -205,15 +279,29 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
             tab.editor()->setTitle(k, QStringLiteral("keep"));
             tab.editor()->setTime(k, QStringLiteral("99"));
         }
+        // Part 2 has a picture for 99 s; its new time makes it again.
+        ASSERT_TRUE(tab.editor()->chooseFile(2, TestMedia::path(TestMedia::StillJpeg)));
         TestSupport::ScriptedMessages messages;
         messages.answer({MsgAnswer::Yes});
+        QSignalSpy made(tab.editor(), &ChapterEditor::captureFinished);
         QTest::mouseClick(tab.chapterButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 5000));
         EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(messages.texts()[0].contains(
+            QStringLiteral("パート2の画像は新しい時間で作り直します。")))
+            << messages.texts()[0].toStdString();
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(messages.texts()[0].contains(c.said)) << messages.texts()[0].toStdString();
+        }
         for (int k = 1; k <= 5; ++k) {
             EXPECT_EQ(tab.titleField(k)->text(), c.titles[k - 1]) << c.movie << " " << k;
             EXPECT_EQ(tab.timeField(k)->text(), c.times[k - 1]) << c.movie << " " << k;
         }
+        ASSERT_TRUE(made.wait(10000));
+        EXPECT_EQ(tab.pictureField(2)->text(), QString()) << "the save names it after the part";
+        EXPECT_EQ(Picture::load(f.p.temp() + QStringLiteral("tempPart2.jpg")).size(),
+                  QSize(121, 91))
+            << "made from the movie, not the picture chosen before";
     }
 
     // Saying no changes nothing; a movie without marks says so.
@@ -327,6 +415,20 @@ TEST(ChapterTab, PreviewPicturesAndStripCommands) {
                                QStringLiteral("61"), QStringLiteral("130")};
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(tab.timeField(k)->text(), times[k - 1]) << k;
+}
+
+// The position shown while a long movie plays never makes the window wider.
+TEST(ChapterTab, ThePositionNeverWidensTheWindow) {
+    TabFixture f(
+        {{QStringLiteral("A"), QStringLiteral("3"), {}, TestMedia::path(TestMedia::Mp4_4x3)}});
+    ChapterTab& tab = *f.tab;
+    auto* strip = qobject_cast<FrameStripPanel*>(tab.stripPage());
+    ASSERT_NE(strip, nullptr);
+    const int before = tab.minimumSizeHint().width();
+    tab.positionCaption()->setText(QStringLiteral("12345"));
+    strip->setPosition(12345.678912);
+    QApplication::processEvents();
+    EXPECT_EQ(tab.minimumSizeHint().width(), before);
 }
 
 } // namespace

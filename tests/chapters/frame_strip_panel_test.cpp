@@ -263,4 +263,42 @@ TEST_F(FrameStripPanelTest, SceneMarksSetTheSelectedPartsTime) {
     EXPECT_NE(button(QStringLiteral("シーン検出")), nullptr);
 }
 
+// A short clip keeps cuts a few seconds apart; a movie without any says so.
+TEST_F(FrameStripPanelTest, ShortClipsGetTheirCutsAndNoneIsSaid) {
+    panel.setMovie(TestMedia::path(QStringLiteral("cuts40.mp4")), 40);
+    QSignalSpy found(&panel, &FrameStripPanel::scenesFound);
+    button(QStringLiteral("シーン検出"))->click();
+    ASSERT_TRUE(found.wait(20000));
+    const auto times = found[0][0].value<QList<double>>();
+    ASSERT_EQ(times.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(times[i], 10.0 * (i + 1), 0.3) << i;
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    panel.setMovie(TestMedia::path(TestMedia::Mp4_4x3), 3);
+    button(QStringLiteral("シーン検出"))->click();
+    ASSERT_TRUE(found.wait(20000));
+    EXPECT_TRUE(found[1][0].value<QList<double>>().isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("シーンの切り替わりは見つかりませんでした"));
+}
+
+// The frame index has a button of its own: the third mode, frames from the preview's position.
+TEST_F(FrameStripPanelTest, IndexButtonShowsFramesFromThePosition) {
+    panel.setMovie(TestMedia::path(Scenes), 200);
+    panel.setPosition(64.0);
+    auto* index = panel.findChild<QPushButton*>(QStringLiteral("indexButton"));
+    ASSERT_NE(index, nullptr);
+    EXPECT_FALSE(index->accessibleName().isEmpty());
+    index->click();
+    EXPECT_EQ(panel.state().mode(), FrameStripState::Mode::None);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return box(1)->accessibleName() == QStringLiteral("01:04") &&
+                   box(16)->accessibleName() == QStringLiteral("01:34") && !picture(16).isNull();
+        },
+        10000))
+        << box(1)->accessibleName().toStdString();
+}
+
 } // namespace

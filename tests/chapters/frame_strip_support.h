@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestMedia.h"
+
 #include <QImage>
 #include <QString>
 
@@ -8,8 +10,7 @@
 // What the frame strip's suites share: their clip and a comparison of pictures.
 namespace FrameStripSupport {
 
-// 160x120, 200 s at 10 fps, a keyframe every 7 s, scenes changing at 70 s and 140 s.
-inline const QString Scenes = QStringLiteral("scenes.mp4");
+inline const QString Scenes = TestMedia::Scenes;
 
 // Mean difference of the red, green and blue values of two pictures (255 when their sizes
 // differ or one is empty).

@@ -202,6 +202,21 @@ TEST(SceneDetector, FindsTheSceneChangesOfAMovie) {
     EXPECT_FALSE(SceneDetector::scan(TestMedia::path(TestMedia::TextFile), none));
 }
 
+TEST(SceneDetector, ChangesAreSpacedByTheMoviesLength) {
+    EXPECT_EQ(SceneDetector::spacing(40), 5.0);
+    EXPECT_EQ(SceneDetector::spacing(200), 10.0);
+    EXPECT_EQ(SceneDetector::spacing(1200), 60.0);
+    EXPECT_EQ(SceneDetector::spacing(0), 5.0);
+    SceneDetector detector;
+    QSignalSpy done(&detector, &SceneDetector::finished);
+    detector.start(TestMedia::path(QStringLiteral("cuts40.mp4")), 40);
+    ASSERT_TRUE(done.wait(20000));
+    const auto found = done.first().at(0).value<QList<double>>();
+    ASSERT_EQ(found.size(), 3) << "cuts at 10, 20 and 30 s of a 40-second clip";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(found[i], 10.0 * (i + 1), 0.3);
+}
+
 TEST(SceneDetector, StrongestChangesAreAMinuteApart) {
     const QList<SceneDetector::Score> scores = {
         {30, 0.9}, {70, 0.5}, {100, 0.8}, {125, 0.6}, {170, 0.7}, {200, 0.05}, {300, 0.2},

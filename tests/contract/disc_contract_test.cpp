@@ -7,8 +7,11 @@
 #include "PlayerState.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "clsIniFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -127,4 +130,34 @@ TEST(DiscContract, WhatTheEditorSavesThePlayerReads) {
     ASSERT_EQ(back.records.size(), MovieTable::RecordCount);
     for (int n = 1; n <= MovieTable::MaxMovies; ++n)
         EXPECT_EQ(back.records[n].source, movies[n - 1].source) << n;
+}
+
+// A settings file linked out of the disc counts as missing for both programs: neither reads
+// (nor writes) the program's own settings file beside it instead.
+TEST(DiscContract, ASettingsFileLinkedOutOfTheDiscIsMissingNotAnotherFile) {
+    Project project;
+    const QString own = clsIniFile::defaultPath();
+    ASSERT_FALSE(QFileInfo::exists(own));
+    ASSERT_TRUE(TestSupport::writeBytes(
+        own, "[Title]\r\nTitle=beside the program\r\nFileNum=9\r\n[autorun]\r\nicon=own.ico\r\n"));
+    TestSupport::TempFolder outside;
+    ASSERT_TRUE(TestSupport::writeBytes(outside.file(QStringLiteral("x.ini")),
+                                        "[Title]\r\nFileNum=5\r\n[autorun]\r\nicon=x.ico\r\n"));
+    QFile::remove(project.folder.file(QStringLiteral("data/Movie.ini")));
+    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("x.ini")),
+                            project.folder.file(QStringLiteral("data/Movie.ini"))));
+    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("x.ini")),
+                            project.folder.file(QStringLiteral("autorun.inf"))));
+    const DiscFolder disc(project.path(), {});
+    const MenuSettings read = Disc::readSettings(disc, QStringLiteral("0"));
+    EXPECT_FALSE(Disc::writeIcon(disc, QStringLiteral("disc.ico")).ok);
+    EXPECT_FALSE(Disc::writeTitleKeys(disc, QStringLiteral("t"), QStringLiteral("2")).ok);
+    const QByteArray ownAfter = TestSupport::readBytes(own);
+    QFile::remove(own);
+    EXPECT_EQ(read.fileNum, 1);
+    EXPECT_TRUE(read.menuTitle.isEmpty());
+    EXPECT_TRUE(read.icon.isEmpty());
+    EXPECT_FALSE(ownAfter.contains("disc.ico"));
+    EXPECT_EQ(TestSupport::readBytes(outside.file(QStringLiteral("x.ini"))),
+              "[Title]\r\nFileNum=5\r\n[autorun]\r\nicon=x.ico\r\n");
 }

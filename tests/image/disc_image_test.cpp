@@ -5,6 +5,7 @@
 #include "MenuData.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 using TestSupport::readBytes;
 using TestSupport::writeBytes;
@@ -262,6 +266,88 @@ TEST(DiscImage, MoviesLeftOffAreListedAndTheRestIsWritten) {
     EXPECT_TRUE(m.text.contains(QStringLiteral("3番")));
 }
 
+// Windows reads the Joliet names: a name they cannot hold as it is would come out changed, so
+// it is left out and listed, and the page does not link it.
+TEST(DiscImage, NamesTheImageCannotHoldAsTheyAreAreListedAndLeftOut) {
+    Folders s;
+    const QString longest = QString(99, QLatin1Char('l')) + QStringLiteral(".avi");  // 103
+    const QString tooLong = QString(106, QLatin1Char('x')) + QStringLiteral(".avi"); // 110
+    writeBytes(s.project() + QStringLiteral("data/odd;name.txt"), "project file");
+    writeBytes(s.project() + QStringLiteral("extra/what?/inside.txt"), "in a folder");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("movie\\semi;colon.avi"), s.video(QStringLiteral("s.avi"))},
+        {QStringLiteral("movie\\") + tooLong, s.video(QStringLiteral("t.avi"))},
+        {QStringLiteral("movie\\") + longest, s.video(QStringLiteral("l.avi"))},
+        {QStringLiteral("fold;er\\plain.avi"), s.video(QStringLiteral("p.avi"))},
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    const QString skipped = plan.skipped.join(QLatin1Char('\n'));
+    ASSERT_EQ(plan.skipped.size(), 3) << skipped.toStdString();
+    for (const QString& said :
+         {QStringLiteral("1番"), QStringLiteral("semi;colon.avi"), QStringLiteral("2番"), tooLong,
+          QStringLiteral("4番"), QStringLiteral("fold;er"), QStringLiteral("103 文字")})
+        EXPECT_TRUE(skipped.contains(said)) << said.toStdString();
+    const QString problems = plan.problems.join(QLatin1Char('\n'));
+    EXPECT_EQ(plan.problems.size(), 2) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("data\\odd;name.txt"))) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("extra\\what?"))) << problems.toStdString();
+
+    // The page links only what the image holds, in its spelling there.
+    EXPECT_EQ(plan.spelled(QStringLiteral("movie/") + longest), QStringLiteral("movie/") + longest);
+    EXPECT_TRUE(plan.spelled(QStringLiteral("movie/semi;colon.avi")).isEmpty());
+    EXPECT_TRUE(plan.spelled(QStringLiteral("movie/") + tooLong).isEmpty());
+
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    EXPECT_EQ(r.failures, plan.skipped + plan.problems);
+    const QStringList joliet = jolietPaths(s.image());
+    EXPECT_TRUE(joliet.contains(QStringLiteral("/movie/") + longest))
+        << joliet.join(' ').toStdString();
+    for (const QString& path : joliet) {
+        EXPECT_FALSE(path.contains(QStringLiteral("semi")) ||
+                     path.contains(QStringLiteral("xxx")) || path.contains(QStringLiteral("odd")) ||
+                     path.contains(QStringLiteral("fold")) ||
+                     path.contains(QStringLiteral("inside")))
+            << path.toStdString();
+    }
+}
+
+// A runtime an earlier folder build copied into the project stays there, but the image
+// takes one only when the box is ticked, and then the program's.
+TEST(DiscImage, TheRuntimeGoesOnTheImageOnlyWhenTheBoxIsTicked) {
+    Folders s;
+    QFile old(s.project() + QStringLiteral("lib/libold.so"));
+    QDir().mkpath(s.project() + QStringLiteral("lib"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.resize(3 << 20));
+    old.close();
+    writeBytes(s.project() + QStringLiteral("qt.conf"), "[Paths]\n");
+    writeBytes(s.project() + QStringLiteral("plugins/platforms/libqxcb.so"), "old plugin");
+    writeBytes(s.menu(QStringLiteral("lib/libnew.so")), "new library");
+    writeBytes(s.menu(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\n");
+
+    DiscBuildInput in = s.input();
+    const DiscImage::Plan without = DiscImage::plan(in);
+    in.runtime = true;
+    const DiscImage::Plan with = DiscImage::plan(in);
+    // The size shown under the meter is the image's: without the old library.
+    EXPECT_LT(DiscImage::predictSectors(without), (3 << 20) / DiscImage::SectorBytes);
+    ASSERT_TRUE(DiscImage::write(without, s.image()).ok());
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        EXPECT_FALSE(it.key().startsWith(QStringLiteral("/lib/")) ||
+                     it.key().startsWith(QStringLiteral("/plugins/")) ||
+                     it.key() == QStringLiteral("/qt.conf"))
+            << it.key().toStdString();
+    }
+    EXPECT_LT(QFileInfo(s.image()).size(), 3 << 20);
+
+    ASSERT_TRUE(DiscImage::write(with, s.image()).ok());
+    const QMap<QString, qint64> withFiles = rockRidgeFiles(s.image());
+    EXPECT_EQ(withFiles.value(QStringLiteral("/lib/libnew.so")), 11);
+    EXPECT_EQ(withFiles.value(QStringLiteral("/qt.conf")), 17);
+    EXPECT_FALSE(withFiles.contains(QStringLiteral("/lib/libold.so")));
+    EXPECT_FALSE(withFiles.contains(QStringLiteral("/plugins/platforms/libqxcb.so")));
+}
+
 TEST(DiscImage, ACancelledOrFailedWriteLeavesNothingUnderTheName) {
     Folders s;
     const DiscImage::Plan plan = DiscImage::plan(
@@ -290,13 +376,145 @@ TEST(DiscImage, ACancelledOrFailedWriteLeavesNothingUnderTheName) {
         DiscImage::finalMessage(failed, nowhere).text.contains(QStringLiteral("作成できません")));
 }
 
+// A source that is not what the layout saw when the image is written fails the image by its
+// name, and the earlier image stays: no zeros and no other file's bytes on the disc.
+struct ChangeCase {
+    const char* label;
+    bool whileRead; // at the first block of the image, else between the layout and the write
+    std::function<void(const QString& source)> change;
+};
+
+TEST(DiscImage, ASourceChangedDuringTheWriteFailsItByName) {
+    const ChangeCase cases[] = {
+        {"removed", false, [](const QString& f) { QFile::remove(f); }},
+        {"cut to 1 MiB", false, [](const QString& f) { QFile::resize(f, 1 << 20); }},
+        {"replaced by a larger file", false,
+         [](const QString& f) {
+             const QString other = f + QStringLiteral(".new");
+             QFile out(other);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.resize(40 << 20);
+             out.close();
+             ASSERT_TRUE(::rename(QFile::encodeName(other).constData(),
+                                  QFile::encodeName(f).constData()) == 0);
+         }},
+        {"rewritten at its size", false,
+         [](const QString& f) {
+             QFile out(f);
+             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+             out.seek(100);
+             out.write("changed");
+             out.close();
+             const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+             QFile touched(f);
+             ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+             touched.setFileTime(later, QFileDevice::FileModificationTime);
+         }},
+        {"cut short while it is read", true, [](const QString& f) { QFile::resize(f, 1 << 20); }},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Folders s;
+        const QString movie = s.video(QStringLiteral("旅行.mp4"), 32 << 20);
+        const DiscImage::Plan plan =
+            DiscImage::plan(s.input({{QStringLiteral("movie\\旅行.mp4"), movie}}));
+        ASSERT_TRUE(plan.skipped.isEmpty());
+        writeBytes(s.image(), "an earlier image");
+        if (!c.whileRead)
+            c.change(movie);
+        bool changed = false;
+        const DiscImage::Report r = DiscImage::write(plan, s.image(), [&](qint64 done, qint64) {
+            if (c.whileRead && done > 0 && !changed) {
+                changed = true;
+                c.change(movie);
+            }
+        });
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.sectors, 0);
+        EXPECT_TRUE(r.failures.join(QLatin1Char('\n')).contains(QDir::toNativeSeparators(movie)))
+            << r.failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(readBytes(s.image()), "an earlier image");
+        EXPECT_EQ(QDir(QFileInfo(s.image()).path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  1);
+        EXPECT_TRUE(DiscImage::finalMessage(r, s.image())
+                        .text.contains(QStringLiteral("作成できませんでした")));
+    }
+}
+
+// A movie whose source is a link: the disc holds the file, not a link to this computer.
+TEST(DiscImage, ALinkedSourceGoesOnAsTheFile) {
+    Folders s;
+    const QString movie = s.video(QStringLiteral("real.mp4"), 70000);
+    const QString link = s.root.file(QStringLiteral("videos/link.mp4"));
+    ASSERT_TRUE(QFile::link(movie, link));
+    const DiscImage::Plan plan = DiscImage::plan(s.input({{QStringLiteral("movie\\a.mp4"), link}}));
+    const DiscImage::Report r = DiscImage::write(plan, s.image());
+    ASSERT_TRUE(r.ok()) << r.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rockRidgeFiles(s.image()).value(QStringLiteral("/movie/a.mp4")), 70000);
+}
+
+// A disc path naming one of the menu's files never replaces it; a data folder that is a link
+// is not left off unsaid.
+TEST(DiscImage, TheMenusFilesStayAndALinkedDataFolderIsSaid) {
+    Folders s;
+    writeBytes(s.project() + QStringLiteral("data/movie2.dat"), "table");
+    writeBytes(s.project() + QStringLiteral("data/Movie.ini"), "[Title]\r\n");
+    writeBytes(s.project() + QStringLiteral("data/data1.dat"), "parts");
+    const QList<DiscMovie> movies{
+        {QStringLiteral("data\\movie2.dat"), s.video(QStringLiteral("a.mp4"), 4096)},
+        {QStringLiteral("DATA\\MOVIE.INI"), s.video(QStringLiteral("b.mp4"), 4096)},
+        {QStringLiteral("\\data\\data1.dat"), s.video(QStringLiteral("c.mp4"), 4096)},
+        {QStringLiteral("data\\clip.mp4"), s.video(QStringLiteral("d.mp4"), 4096)},
+    };
+    const DiscImage::Plan plan = DiscImage::plan(s.input(movies));
+    ASSERT_EQ(plan.skipped.size(), 3) << plan.skipped.join(QLatin1Char('\n')).toStdString();
+    for (const char* number : {"1番", "2番", "3番"})
+        EXPECT_TRUE(plan.skipped.join(QLatin1Char('\n')).contains(QString::fromUtf8(number)));
+    DiscImage::write(plan, s.image());
+    const QMap<QString, qint64> files = rockRidgeFiles(s.image());
+    EXPECT_EQ(files.value(QStringLiteral("/data/movie2.dat")), 5);
+    EXPECT_EQ(files.value(QStringLiteral("/data/Movie.ini")), 9);
+    EXPECT_EQ(files.value(QStringLiteral("/data/data1.dat")), 5);
+    EXPECT_EQ(files.value(QStringLiteral("/data/clip.mp4")), 4096);
+
+    Folders linked;
+    writeBytes(linked.root.file(QStringLiteral("elsewhere/Movie.ini")), "[Title]\r\n");
+    QDir(linked.project() + QStringLiteral("data")).removeRecursively();
+    ASSERT_TRUE(QFile::link(linked.root.file(QStringLiteral("elsewhere")),
+                            linked.project() + QStringLiteral("data")));
+    const DiscImage::Plan without = DiscImage::plan(linked.input());
+    EXPECT_TRUE(without.problems.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("「data」フォルダはリンク")))
+        << without.problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The image on a full disk: the cause, and the earlier image as it was.
+TEST(DiscImage, AFullDiskNamesTheCauseAndKeepsTheEarlierImage) {
+    Folders s;
+    TestSupport::SmallDisk disk(8 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    const QString image = disk.file(QStringLiteral("disc.iso"));
+    writeBytes(image, "an earlier image");
+    const DiscImage::Plan plan = DiscImage::plan(
+        s.input({{QStringLiteral("m.mp4"), s.video(QStringLiteral("m.mp4"), 12 << 20)}}));
+    const DiscImage::Report r = DiscImage::write(plan, image);
+    EXPECT_FALSE(r.ok());
+    const QString message = DiscImage::finalMessage(r, image).text;
+    EXPECT_TRUE(message.contains(QStringLiteral("ディスクの空きが足りません")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Unknown error")));
+    EXPECT_EQ(readBytes(image), "an earlier image");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"disc.iso"});
+}
+
 TEST(DiscImage, VolumeIdsIsoAllows) {
     EXPECT_EQ(DiscImage::isoVolumeId(QStringLiteral("My Trip 2026!")), "MY_TRIP_2026");
     EXPECT_EQ(DiscImage::isoVolumeId(QStringLiteral("旅行")), "DISC");
     EXPECT_EQ(DiscImage::isoVolumeId(QString(40, QLatin1Char('a'))), QByteArray(32, 'A'));
 }
 
-// ---- From the command line and the window ---------------------------------------------------
+// ---- From the command line and the window
+// ---------------------------------------------------
 
 TEST(DiscImageCommand, WritesTheSavedProjectAndSaysWhatWasLeftOff) {
     Folders s;

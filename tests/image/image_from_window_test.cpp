@@ -3,6 +3,7 @@
 #include "DiscImage.h"
 #include "EditorApp.h"
 #include "Form1.h"
+#include "MovieChecks.h"
 #include "MovieListModel.h"
 #include "MovieListPanel.h"
 #include "NewProject.h"
@@ -10,6 +11,7 @@
 #include "TestSupport.h"
 #include "clsFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,60 @@ TEST(ImageFromWindow, TheSizeShownIsTheImageWrittenFromStripItemThree) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("外に保存")));
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("Title/Trip/trip.iso"))));
+}
+
+// The "Disk" tab's meter and the line under it show one size, the image's, as the list and the
+// runtime box change, without "Check！"; the chooser shows the medium both use.
+TEST(ImageFromWindow, MeterAndSectorLineShowOneSize) {
+    TestSupport::TempFolder tmp;
+    TestSupport::ScriptedMessages messages;
+    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+    QFile video(tmp.file(QStringLiteral("videos/a.mp4")));
+    QDir().mkpath(tmp.file(QStringLiteral("videos")));
+    ASSERT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(300 << 20));
+    video.close();
+    EditorApp app(tmp.path());
+    app.start();
+    Form1* window =
+        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
+    ASSERT_NE(window, nullptr);
+    MovieListPanel* panel = window->movieList();
+    EXPECT_EQ(panel->mediumChooser()->currentText(), QStringLiteral("CD (650M)"));
+    auto agree = [&] {
+        const qint64 sectors = app.imageSizer()->sectors();
+        if (sectors <= 0)
+            return false;
+        const MovieChecks::Meter m =
+            MovieChecks::imageMeter(sectors, panel->mediumChooser()->currentIndex());
+        return panel->percentLabel()->text() == m.percentText &&
+               panel->sizeLabel()->text() ==
+                   QString(m.sizeText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(agree, 10000)) << panel->sizeLabel()->text().toStdString();
+    const qint64 empty = app.imageSizer()->sectors();
+    EXPECT_EQ(panel->sizeCaption()->text(), QStringLiteral("使用済残量（動画なし）"));
+
+    // A movie added: 300 MB more on both, at once.
+    MovieListModel* list = panel->model();
+    list->setText(1, MovieListModel::ColDisc, QStringLiteral("a.mp4"));
+    list->setText(1, MovieListModel::ColSource, video.fileName());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.imageSizer()->sectors() >= empty + (300 << 20) / 2048 && agree(); },
+        10000))
+        << panel->sizeLabel()->text().toStdString();
+    EXPECT_EQ(panel->percentLabel()->text(), QStringLiteral("46%"));
+    EXPECT_EQ(panel->sizeCaption()->text(), QStringLiteral("使用済残量"));
+    // Another medium: the meter and the line measure against it.
+    panel->mediumChooser()->setCurrentIndex(2);
+    EXPECT_TRUE(agree());
+    EXPECT_TRUE(panel->imageSizeLabel()->text().contains(QStringLiteral("DVD (4.7G)")));
+    // Removed again: back to what the disc holds without it.
+    list->setText(1, MovieListModel::ColSource, QString());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.imageSizer()->sectors() == empty && agree(); }, 10000));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace

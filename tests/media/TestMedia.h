@@ -22,6 +22,10 @@ inline const QString AviMpeg4 = QStringLiteral("clip_mpeg4.avi");   // 320x240, 
 inline const QString AviMjpeg = QStringLiteral("clip_mjpeg.avi");   // 320x180, 2 s, yuvj420p
 inline const QString Japanese = QStringLiteral("日本語の動画.mp4"); // 320x240, 2 s
 inline const QString HdBt709 = QStringLiteral("clip_hd.mp4");       // 1280x720, 2 s, no sound
+// 1280x720, 30 s, with sound: a picture that takes mpv time to draw.
+inline const QString HdLong = QStringLiteral("clip_hd_long.mp4");
+// 160x120, 200 s at 10 fps, a keyframe every 7 s, scenes changing at 70 s and 140 s.
+inline const QString Scenes = QStringLiteral("scenes.mp4");
 
 // The movies with what a probe or a player must report for them.
 struct Clip {

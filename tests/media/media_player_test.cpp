@@ -1,4 +1,5 @@
 #include "MediaPlayer.h"
+#include "ShownPlayer.h"
 #include "TestMedia.h"
 #include "TestSupport.h"
 
@@ -160,8 +161,11 @@ TEST(MediaPlayer, EmptyNameCloses) {
         [&] { return player->mpvProperty("idle-active") == QStringLiteral("yes"); }, 5000));
 }
 
-TEST(MediaPlayer, SeeksExactlyToTheFrame) {
-    auto player = nullPlayer();
+// Positions are looked at with the picture drawn: mpv lands seeks differently when it has a
+// video output to feed.
+TEST(MediaPlayerShown, SeeksExactlyToTheFrame) {
+    ShownPlayer shown;
+    MediaPlayer* player = shown.player.get();
     player->setFileName(TestMedia::path(TestMedia::Mp4_4x3));
     // Set before the file is open: applied once it is.
     player->setCurrentPosition(0.8);
@@ -182,6 +186,32 @@ TEST(MediaPlayer, SeeksExactlyToTheFrame) {
     // Beyond the end stays within the file.
     player->setCurrentPosition(99.0);
     EXPECT_DOUBLE_EQ(player->currentPosition(), player->duration());
+}
+
+// While the movie plays, the position after a seek goes on from the target with the picture,
+// seek after seek, also when the target lies between keyframes.
+TEST(MediaPlayerShown, PositionGoesOnAfterASeekWhilePlaying) {
+    ShownPlayer shown;
+    MediaPlayer& player = *shown.player;
+    player.setAutoStart(true);
+    player.setFileName(TestMedia::path(TestMedia::HdLong));
+    ASSERT_TRUE(waitOpen(player));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.widget.framesDrawn() > 3; }, 5000));
+    for (double target : {20.0, 3.4, 25.3}) {
+        player.setCurrentPosition(target);
+        EXPECT_DOUBLE_EQ(player.currentPosition(), target);
+        QTest::qWait(1500);
+        const double position = player.currentPosition();
+        EXPECT_GT(position, target + 0.8) << target;
+        EXPECT_LT(position, target + 2.5) << target;
+        EXPECT_NEAR(position, mpvPosition(player), 0.25) << target;
+    }
+    // Seeks given faster than mpv makes them: the last one wins.
+    player.setCurrentPosition(5.0);
+    player.setCurrentPosition(15.0);
+    QTest::qWait(1000);
+    EXPECT_GT(player.currentPosition(), 15.3);
+    EXPECT_LT(player.currentPosition(), 17.5);
 }
 
 TEST(MediaPlayer, PlaysToTheEndAndAgain) {

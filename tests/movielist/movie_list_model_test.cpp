@@ -4,6 +4,7 @@
 #include "MovieRow.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "TimeText.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -487,10 +488,10 @@ TEST(Drop, LongNamesAreReportedButAdded) {
 }
 
 TEST(Drop, DurationAndSizeTexts) {
-    EXPECT_EQ(M::durationText(3.0), QStringLiteral("3"));
-    EXPECT_EQ(M::durationText(5.005), QStringLiteral("5.005"));
-    EXPECT_EQ(M::durationText(1.0 / 3.0), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(M::durationText(7261.04), QStringLiteral("7261.04"));
+    EXPECT_EQ(TimeText::secondsText(3.0), QStringLiteral("3"));
+    EXPECT_EQ(TimeText::secondsText(5.005), QStringLiteral("5.005"));
+    EXPECT_EQ(TimeText::secondsText(1.0 / 3.0), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(TimeText::secondsText(7261.04), QStringLiteral("7261.04"));
 }
 
 TEST(Drop, ItemsThatAreNoMovieAreNamedAndLeftOut) {
@@ -546,6 +547,24 @@ TEST(Rows, HoldNumbersAndShowTheGridsTexts) {
     EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("640ｘ480"));
     list.setText(1, M::ColTime, QStringLiteral(" 95.5 "));
     EXPECT_EQ(*list.movies().row(1).duration, 95.5);
+    // Typed times are read by their leading number, as saving reads them; a size that is no
+    // size leaves the size as it was.
+    const QList<QPair<QString, double>> times = {{QStringLiteral("95.5abc"), 95.5},
+                                                 {QStringLiteral("12 sec"), 12.0},
+                                                 {QStringLiteral("-3"), -3.0}};
+    for (const auto& [typed, seconds] : times) {
+        list.setText(1, M::ColTime, typed);
+        ASSERT_TRUE(list.movies().row(1).duration.has_value()) << typed.toStdString();
+        EXPECT_EQ(list.records()[1].time, float(seconds)) << typed.toStdString();
+    }
+    list.setText(1, M::ColTime, QStringLiteral("abc"));
+    EXPECT_FALSE(list.movies().row(1).duration.has_value());
+    for (const char* typed : {"640", "big", "640ｘ480ｘ2"}) {
+        list.setText(1, M::ColSize, QString::fromUtf8(typed));
+        EXPECT_EQ(list.text(1, M::ColSize), QStringLiteral("640ｘ480")) << typed;
+    }
+    list.setText(1, M::ColSize, QString());
+    EXPECT_FALSE(list.movies().row(1).size.isValid());
     list.setMarked(1, true);
     EXPECT_TRUE(list.movies().row(1).marked);
     EXPECT_EQ(list.data(list.index(0, M::ColTitle), Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -629,7 +648,7 @@ TEST(Load, TimesAsShortestDecimal) {
     } cases[] = {{95.5f, "95.5"},   {120.0f, "120"},         {0.0f, "0"},
                  {5.005f, "5.005"}, {3600.123f, "3600.123"}, {1000000.0f, "1000000"}};
     for (const Case& c : cases)
-        EXPECT_EQ(M::singleText(c.stored), QString::fromLatin1(c.shown)) << c.shown;
+        EXPECT_EQ(TimeText::singleText(c.stored), QString::fromLatin1(c.shown)) << c.shown;
 }
 
 TEST(Load, FillsRowsAndReturnsTheSources) {

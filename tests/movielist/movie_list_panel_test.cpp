@@ -100,11 +100,13 @@ TEST_F(PanelTest, GridIsLaidOut) {
     EXPECT_FALSE(panel.cellEditor()->isVisible());
     EXPECT_EQ(panel.cellEditor()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x80));
     EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("1"));
+    // The hint is broken between words, not inside "ください".
     EXPECT_EQ(panel.messageBox()->toPlainText(),
-              QStringLiteral("上のグリッドにファイルをD&Dしてくださ\nい。\n"));
+              QStringLiteral("上のグリッドにファイルを\nD&Dしてください。\n"));
     EXPECT_EQ(panel.percentLabel()->text(), QStringLiteral("0%"));
     EXPECT_EQ(panel.sizeLabel()->text(), QStringLiteral("MB"));
-    EXPECT_EQ(panel.mediumChooser()->currentIndex(), -1);
+    // The chooser shows the medium the meter and the image's line measure against.
+    EXPECT_EQ(panel.mediumChooser()->currentIndex(), 0);
     EXPECT_TRUE(panel.nameLengthBox()->isChecked());
     EXPECT_EQ(panel.meter()->barColor(), CapacityMeter::UsedColor);
     EXPECT_EQ(panel.sidePanel()->tabText(0), QStringLiteral("タイトル"));
@@ -327,8 +329,9 @@ TEST_F(PanelTest, SecondLoadClearsTheFirstProject) {
     EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("1"));
     EXPECT_EQ(panel.titleBox()->text(), QString());
     EXPECT_EQ(panel.percentLabel()->text(), QStringLiteral("0%"));
+    // The hint is broken between words, not inside "ください".
     EXPECT_EQ(panel.messageBox()->toPlainText(),
-              QStringLiteral("上のグリッドにファイルをD&Dしてくださ\nい。\n"));
+              QStringLiteral("上のグリッドにファイルを\nD&Dしてください。\n"));
 }
 
 // --- what a screen reader and a reading user see ---
@@ -531,26 +534,51 @@ TEST_F(DropTest, ClipsGoBelowThePointerInReverseOrder) {
         TestMedia::path(TestMedia::TextFile), TestMedia::path(TestMedia::Folder),
         TestMedia::path(TestMedia::Japanese)};
     ASSERT_TRUE(dropOver(2, paths));
-    EXPECT_EQ(waitForDrop(), 3);
+    EXPECT_EQ(waitForDrop(), 4);
 
-    EXPECT_EQ(titles(list()), (QStringList{"A", "B", TestMedia::Japanese, TestMedia::Mp4_16x9,
-                                           TestMedia::Mp4_4x3, "C", "D"}));
+    // The folder brought the clip inside it.
+    EXPECT_EQ(titles(list()), (QStringList{"A", "B", TestMedia::Japanese, "inside.mp4",
+                                           TestMedia::Mp4_16x9, TestMedia::Mp4_4x3, "C", "D"}));
     EXPECT_EQ(list().text(3, M::ColSize), QStringLiteral("320ｘ240"));
-    EXPECT_EQ(list().text(4, M::ColSize), QStringLiteral("320ｘ180"));
-    EXPECT_EQ(list().text(5, M::ColSource), TestMedia::path(TestMedia::Mp4_4x3));
+    EXPECT_EQ(list().text(5, M::ColSize), QStringLiteral("320ｘ180"));
+    EXPECT_EQ(list().text(6, M::ColSource), TestMedia::path(TestMedia::Mp4_4x3));
     EXPECT_EQ(list().text(3, M::ColDisc), TestMedia::Japanese);
     bool ok = false;
-    const double seconds = list().text(5, M::ColTime).toDouble(&ok);
+    const double seconds = list().text(6, M::ColTime).toDouble(&ok);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(seconds, 3.0, 0.2);
-    EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("7"));
-    EXPECT_EQ(column(list(), 0), numbers(7));
+    EXPECT_EQ(panel.fileCountField()->text(), QStringLiteral("8"));
+    EXPECT_EQ(column(list(), 0), numbers(8));
     EXPECT_EQ(panel.titleBox()->text(), TestMedia::Japanese);
 
     const QString message = panel.messageBox()->toPlainText();
-    EXPECT_TRUE(message.contains(TestMedia::TextFile)) << message.toStdString();
-    EXPECT_TRUE(message.contains(TestMedia::Folder)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("追加しませんでした")));
+    EXPECT_TRUE(
+        message.contains(TestMedia::TextFile +
+                         QStringLiteral("」は追加しませんでした（動画ファイルではありません）")))
+        << message.toStdString();
+}
+
+// A dropped folder fills the list with the files directly in it, sorted by name; what is no
+// movie is named.
+TEST_F(DropTest, AFolderBringsItsMoviesByName) {
+    TestSupport::TempFolder tmp;
+    const QString folder = tmp.file(QStringLiteral("clips"));
+    QDir().mkpath(folder + QStringLiteral("/deeper"));
+    for (const char* name : {"b.mp4", "a.mp4", "c.avi"})
+        ASSERT_TRUE(QFile::copy(TestMedia::path(TestMedia::Mp4_4x3),
+                                folder + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_TRUE(
+        QFile::copy(TestMedia::path(TestMedia::Mp4_4x3), folder + QStringLiteral("/deeper/d.mp4")));
+    ASSERT_TRUE(
+        QFile::copy(TestMedia::path(TestMedia::TextFile), folder + QStringLiteral("/notes.txt")));
+    ASSERT_TRUE(dropOver(1, {folder}));
+    EXPECT_EQ(waitForDrop(), 3);
+    EXPECT_EQ(titles(list()), (QStringList{"a.mp4", "b.mp4", "c.avi"}));
+    const QString message = panel.messageBox()->toPlainText();
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("「notes.txt」は追加しませんでした（動画ファイルではありません）")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("deeper")));
 }
 
 TEST_F(DropTest, OneClipFillsTheNewProjectsRow) {

@@ -1,6 +1,7 @@
 #include "DiscBuild.h"
 #include "DiscContract.h"
 #include "DiscPage.h"
+#include "InfoText.h"
 #include "MenuData.h"
 #include "PartFile.h"
 #include "TestSupport.h"
@@ -345,3 +346,56 @@ TEST(DiscPage, DiscBuildWritesThePage) {
 }
 
 } // namespace
+
+// The page shows what the player shows beside the list: each movie's text, the web address
+// and the codec rows; a movie whose file the disc does not hold says so, apart from one the
+// browser cannot play.
+TEST(DiscPage, TextsWebAddressCodecsAndMissingFilesAsInThePlayer) {
+    Project p;
+    p.save(QStringLiteral("メニュー"),
+           {movie(QStringLiteral("一"), QStringLiteral("movie\\a.mp4")),
+            movie(QStringLiteral("二"), QStringLiteral("movie\\b.avi")),
+            movie(QStringLiteral("三"), QStringLiteral("movie\\c.mp4"))});
+    ASSERT_TRUE(
+        InfoText::write(p.data(Disc::infoTextFile(1)), QStringLiteral("海辺の一日\n<撮影> 2004年"))
+            .ok);
+    QDir().mkpath(p.dir.file(QStringLiteral("codec")));
+    QFile setup(p.dir.file(QStringLiteral("codec/setup.exe")));
+    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+    setup.close();
+    const DiscFolder folder(p.path(), QString());
+    Disc::SettingsWrite settings(folder);
+    settings.url(QStringLiteral("https://example.com/旅"));
+    settings.codecRow(0, QStringLiteral("Xvid"), QStringLiteral("codec\\setup.exe"));
+    settings.codecRow(2, QStringLiteral("DivX"), QStringLiteral("codec\\missing.exe"));
+    ASSERT_TRUE(settings.save());
+
+    const QString page = p.page();
+    const QStringList entries = articles(page);
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(texts(entries[0], QStringLiteral("info")),
+              QStringList{QStringLiteral("海辺の一日\n&lt;撮影&gt; 2004年")});
+    EXPECT_TRUE(texts(entries[1], QStringLiteral("info")).isEmpty());
+    // Not a browser's format: linked, with no player, and not said to be missing.
+    EXPECT_TRUE(entries[1].contains(QStringLiteral("href=\"movie/b.avi\"")));
+    EXPECT_FALSE(entries[1].contains(QStringLiteral("<video")));
+    EXPECT_TRUE(texts(entries[1], QStringLiteral("missing")).isEmpty());
+
+    const QString header = page.left(page.indexOf(QStringLiteral("<main>")));
+    EXPECT_TRUE(header.contains(QStringLiteral("href=\"https://example.com/%E6%97%85\"")))
+        << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("Codec <a href=\"codec/setup.exe\">Xvid</a>")));
+    EXPECT_TRUE(header.contains(QStringLiteral("Codec DivX</li>")));
+
+    // Left off the disc: not linked either.
+    const QString offDisc = p.page([&](const QString& relative) {
+        return relative.startsWith(QLatin1String("movie/a"))
+                   ? QString()
+                   : DiscPage::projectSpelling(p.path())(relative);
+    });
+    const QStringList shown = articles(offDisc);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("<a href=\"movie/a")));
+    EXPECT_EQ(texts(shown[0], QStringLiteral("missing")),
+              QStringList{QStringLiteral("ファイルがありません")});
+}

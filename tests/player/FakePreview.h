@@ -23,13 +23,23 @@ public:
         state = NoFile;
         calls << QStringLiteral("close");
     }
-    void play() override { calls << QStringLiteral("play"); }
-    void pause() override { calls << QStringLiteral("pause"); }
+    void play() override {
+        isPlaying = true;
+        calls << QStringLiteral("play");
+    }
+    void pause() override {
+        isPlaying = false;
+        calls << QStringLiteral("pause");
+    }
     void setCurrentPosition(double seconds) override {
         position = seconds;
         calls << QStringLiteral("seek %1").arg(seconds);
     }
     double currentPosition() const override { return position; }
+    double duration() const override { return length; }
+    bool playing() const override { return isPlaying; }
+    int volume() const override { return vol; }
+    void setVolume(int v) override { vol = v; }
     void setRate(double r) override {
         rate = r;
         calls << QStringLiteral("rate %1").arg(r);
@@ -43,6 +53,9 @@ public:
     void reportEndOfStream() const { notifyEndOfStream(); }
 
     double position = 0;
+    double length = 0;
+    bool isPlaying = false;
+    int vol = 0;
     double rate = 1;
     bool controls = false;
     MovieInfo::Tags clipTags;

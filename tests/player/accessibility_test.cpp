@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,7 +64,7 @@ TEST(Accessibility, LabelsThatShowAValueReadTheValue) {
     Menu m;
     MenuWindow& w = m.w();
     EXPECT_EQ(name(w.counter()), QStringLiteral("1/20"));
-    EXPECT_EQ(description(w.counter()), QStringLiteral("Position"));
+    EXPECT_EQ(description(w.counter()), QStringLiteral("選択中の動画"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(w.counter())->role(), QAccessible::StaticText);
     w.toolbarAction(1)->trigger(); // down
     EXPECT_EQ(name(w.counter()), QStringLiteral("2/20"));
@@ -78,14 +80,37 @@ TEST(Accessibility, LabelsThatShowAValueReadTheValue) {
     } codecs[] = {{0, QStringLiteral("Xvid")}, {1, QString()}, {2, QStringLiteral("DivX")}};
     for (const auto& c : codecs) {
         EXPECT_EQ(name(w.codecLabel(c.j)), c.text) << c.j;
-        EXPECT_EQ(description(w.codecLabel(c.j)), QStringLiteral("Codec %1").arg(c.j + 1));
+        EXPECT_EQ(description(w.codecLabel(c.j)), QStringLiteral("コーデック %1").arg(c.j + 1));
     }
 
     w.menu().pointerOverPart(0);
     EXPECT_EQ(name(w.partTitleLabel()), QStringLiteral("序章"));
     EXPECT_EQ(name(w.partTimeLabel()), QStringLiteral("01:05"));
-    EXPECT_EQ(description(w.partTitleLabel()), QStringLiteral("Part title"));
-    EXPECT_EQ(description(w.partTimeLabel()), QStringLiteral("Part time"));
+    EXPECT_EQ(description(w.partTitleLabel()), QStringLiteral("パートのタイトル"));
+    EXPECT_EQ(description(w.partTimeLabel()), QStringLiteral("パートの時間"));
+}
+
+// What a screen reader says of the menu's controls is in the window's language; only the
+// names the window itself shows in English stay so.
+TEST(Accessibility, TheMenuNamesItsControlsInJapanese) {
+    Menu m;
+    QStringList shownInEnglish = {QStringLiteral("Orvo"), QStringLiteral("Infomation"),
+                                  QStringLiteral("Codec"), QStringLiteral("Install")};
+    // And what the disc says: the movies' titles, the codecs' names.
+    for (const MovieRecord& movie : m.orvo->state().movies)
+        shownInEnglish << movie.title;
+    shownInEnglish << QStringLiteral("Xvid") << QStringLiteral("DivX");
+    const QRegularExpression english(QStringLiteral("^[A-Za-z][A-Za-z %0-9]*$"));
+    QStringList found;
+    QList<QWidget*> widgets = m.w().findChildren<QWidget*>();
+    widgets << &m.w();
+    for (QWidget* widget : widgets)
+        // The tab bar's scroll buttons are Qt's, named in Qt's translations.
+        if (!qobject_cast<QTabBar*>(widget->parentWidget()))
+            for (const QString& text : {widget->accessibleName(), widget->accessibleDescription()})
+                if (english.match(text).hasMatch() && !shownInEnglish.contains(text))
+                    found << text;
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(Accessibility, ActionButtonsAreButtonsAScreenReaderCanPress) {
@@ -136,7 +161,7 @@ TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
     if (out.startsWith(QStringLiteral("exit 77")))
         GTEST_SKIP() << out.toStdString();
     ASSERT_FALSE(objects.isEmpty()) << out.toStdString();
-    EXPECT_TRUE(has(objects, QStringLiteral("Position"), QStringLiteral("1/20")))
+    EXPECT_TRUE(has(objects, QStringLiteral("選択中の動画"), QStringLiteral("1/20")))
         << out.toStdString();
     // Line breaks come written as \n.
     EXPECT_TRUE(
@@ -152,6 +177,6 @@ TEST(AtSpi, AScreenReaderReadsTheCounterAndTheInformationText) {
     QAccessible::installUpdateHandler(previous);
     EXPECT_TRUE(g_renamed.contains(w.counter()));
     objects = AtSpiReader::read(&out);
-    EXPECT_TRUE(has(objects, QStringLiteral("Position"), QStringLiteral("2/20")))
+    EXPECT_TRUE(has(objects, QStringLiteral("選択中の動画"), QStringLiteral("2/20")))
         << out.toStdString();
 }

@@ -182,6 +182,33 @@ TEST(DiscGuard, PipesAndDevicesOnTheDiscDoNotStopTheMenu) {
 
 // A BMP whose header claims 6000 × 4000 pixels with 64 bytes of them is no splash; the menu
 // comes at once.
+// Thirteen thumbnails of 78 bytes each claiming 2^28 pixels: the menu holds nothing of them
+// (before, each took 256 MiB), and a large genuine picture is held at its place's size.
+TEST(DiscGuard, PicturesClaimingHugeSizesAreNotDecoded) {
+    Menu m;
+    m.disc.writeStandard(13);
+    QByteArray bmp = QByteArray::fromHex(
+        "424d4e000000000000003e000000280000000040000000400000010008000100000000000000130b0000"
+        "130b00000200000000000000000000ffffffff00"
+        "0001");
+    bmp += QByteArray(78 - bmp.size(), '\0');
+    ASSERT_EQ(bmp.size(), 78);
+    for (int k = 1; k <= 12; ++k)
+        ASSERT_TRUE(m.disc.write(m.disc.dataFile(QStringLiteral("Trip%1.jpg").arg(k)), bmp));
+    m.disc.writePicture(m.disc.dataFile(QStringLiteral("Trip13.jpg")), Qt::blue, "JPEG",
+                        QSize(3000, 2000));
+    m.disc.writeParts(1, {{QStringLiteral("one"), 1.0f, QStringLiteral("Trip1.jpg")}});
+    m.load();
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_TRUE(m.menu->thumbnail(k).picture.isNull()) << k;
+    const QImage genuine = m.menu->thumbnail(13).picture;
+    ASSERT_FALSE(genuine.isNull());
+    EXPECT_LE(genuine.width(), 256);
+    EXPECT_LE(genuine.height(), 192);
+    m.menu->gridClicked(1);
+    EXPECT_TRUE(m.menu->part(0).picture.isNull());
+}
+
 TEST(DiscGuard, DamagedSplashShowsNothing) {
     TestDisc disc;
     disc.writeStandard(2);

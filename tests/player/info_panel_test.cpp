@@ -1,5 +1,6 @@
 // The information panel and the settings and codec tabs: the AVI facts, the tags, the file's
 // size and date, the movie's text, the display-mode list and the codec installers.
+#include "Display.h"
 #include "FakeDisplay.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
@@ -13,6 +14,7 @@
 #include "TestDisc.h"
 #include "TestMedia.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -166,6 +168,16 @@ TEST(InfoPanel, SizeAndDateOfTheFile) {
                                       date + QLatin1Char('\n'));
 }
 
+// The time on one line, in the system's short forms with the seconds.
+TEST(InfoPanel, TheFileTimeIsWrittenShort) {
+    const QDateTime moment(QDate(2004, 5, 6), QTime(2, 4, 44));
+    EXPECT_EQ(MovieInfo::systemDateTime(moment, QLocale(QLocale::Japanese, QLocale::Japan)),
+              QStringLiteral("2004/05/06 2:04:44"));
+    const QString english =
+        MovieInfo::systemDateTime(moment, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(english.contains(QStringLiteral("2:04:44"))) << english.toStdString();
+}
+
 TEST(InfoPanel, OptionsNeedAnExistingFileAndTheTextOptionKeepsTheTextWithoutAFile) {
     Menu m;
     m.preview.clipTags = SomeTags;
@@ -212,6 +224,37 @@ TEST(InfoPanel, TheInfoTabFollowsTheMovieAndANewStreamClearsWhatTheOptionsShowed
     EXPECT_EQ(m.menu->infoText(), QString());
 }
 
+// A large text shows its beginning and says that it was cut: laying out megabytes would hold
+// the window for minutes.
+TEST(InfoPanel, ALargeTextIsCutWithANote) {
+    const int limit = MenuController::InfoTextLimit;
+    const QString note = QStringLiteral("最初の %1 文字だけを表示しています").arg(limit);
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"just the limit", QByteArray(limit, 'a'), false},
+        {"one more", QByteArray(limit + 1, 'a'), true},
+        {"double-byte characters", QByteArray("\x88\x9f").repeated(limit + 5), true},
+        {"4 MiB of NUL bytes", QByteArray(4 << 20, '\0'), true},
+        {"4 MiB of lines", QByteArray("line of a text\r\n").repeated(4 << 16), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Menu m(2);
+        ASSERT_TRUE(m.disc.write(m.disc.dataFile(QStringLiteral("data1.txt")), c.bytes));
+        m.menu->setInfoMode(MenuController::InfoTab);
+        const QString shown = m.menu->infoText();
+        EXPECT_EQ(shown.contains(note), c.cut);
+        EXPECT_LE(shown.size(), limit + 40);
+        if (c.cut)
+            EXPECT_EQ(shown.indexOf(QStringLiteral("\n\n（長すぎる")), limit);
+        else
+            EXPECT_EQ(shown, QString::fromLatin1(c.bytes));
+    }
+}
+
 TEST(InfoPanel, TheSelectedPictureShowsTheAviFactsOfAnyFile) {
     Menu m;
     m.menu->selectedPictureClicked(); // no file: nothing
@@ -244,6 +287,28 @@ TEST(SettingsTab, TheModeListIsFilledOnceWhenTheTabIsFirstShown) {
     EXPECT_EQ(m.menu->displayModes(),
               QStringList({QStringLiteral("640 x 480 8 bit"), QStringLiteral("800 x 600 16 bit"),
                            QStringLiteral("1920 x 1080 32 bit")}));
+
+    // One entry per mode: the platform's repeats of a mode are left out, and modes of one size
+    // at several rates say their rate. The list index stays the mode's number.
+    auto at = [](int w, int h, double hz, quint64 id) {
+        DisplayMode mode = FakeDisplay::mode(w, h, 32, id);
+        mode.refresh = hz;
+        return mode;
+    };
+    display.modes = {at(1600, 1200, 60.0, 1),  at(1600, 1200, 59.95, 2), at(1600, 1200, 75.0, 3),
+                     at(1600, 1200, 60.02, 4), at(800, 600, 60.0, 5),    at(1600, 1200, 85.0, 6)};
+    Menu twice;
+    twice.menu->setDisplayBackend(fakeDisplayFactory(display));
+    twice.menu->setInfoMode(MenuController::SettingsTab);
+    EXPECT_EQ(twice.menu->displayModes(),
+              QStringList({QStringLiteral("1600 x 1200 32 bit 60 Hz"),
+                           QStringLiteral("1600 x 1200 32 bit 75 Hz"),
+                           QStringLiteral("800 x 600 32 bit 60 Hz"),
+                           QStringLiteral("1600 x 1200 32 bit 85 Hz")}));
+    const DisplayModes::Display modes(fakeDisplayFactory(display)());
+    ASSERT_EQ(modes.GetDisplayModeNumber(), 4);
+    EXPECT_EQ(modes.GetRefresh(1), 75);
+    EXPECT_EQ(modes.GetWidth(2), 800);
 
     // The playback window switches only while the option is ticked.
     m.menu->setDisplayModeIndex(1);
@@ -339,6 +404,18 @@ TEST(InfoPanelWindow, SettingsAndCodecTabs) {
     QTest::mouseClick(w.installButton(1), Qt::LeftButton); // an empty row
     QTest::mouseClick(w.installButton(0), Qt::LeftButton);
     EXPECT_EQ(d.desktop.programs, QStringList({d.disc.file(QStringLiteral("codec/setup.sh"))}));
+}
+
+TEST(InfoPanelWindow, AFourMebibyteTextShowsItsBeginning) {
+    Window d;
+    ASSERT_TRUE(d.disc.write(d.disc.dataFile(QStringLiteral("data1.txt")),
+                             QByteArray("\x8f\xee\x95\xf1\0").repeated(1 << 20))); // 情報
+    d.w().tabs()->setCurrentIndex(MenuWindow::InfoTab);
+    QApplication::processEvents();
+    const QString shown = d.w().infoLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("情報")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("表示しています。）")));
+    EXPECT_LE(shown.size(), MenuController::InfoTextLimit + 40);
 }
 
 TEST(InfoPanelWindow, OptionsWithARealAviClip) {

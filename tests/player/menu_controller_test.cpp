@@ -285,6 +285,7 @@ TEST(MenuGrid, StartPositionAppliesAndMissingVideoClosesThePreview) {
     Menu m(3);
     m.disc.writeVideo(QStringLiteral("movie/m2.mp4"));
     m.state.startPosition = 42;
+    m.state.startMovie = 2;
     m.menu->gridClicked(2);
     EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load"),
                                             QStringLiteral("seek 42")}));
@@ -293,6 +294,25 @@ TEST(MenuGrid, StartPositionAppliesAndMissingVideoClosesThePreview) {
     EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("close")}));
     EXPECT_EQ(m.menu->currentMovie(), 3);
     EXPECT_EQ(m.menu->gridRow(), 3);
+}
+
+// Back from full screen the preview shows where it was left; that position belongs to its
+// movie, and another movie starts from its beginning.
+TEST(MenuGrid, TheStartPositionBelongsToItsMovie) {
+    Menu m(3);
+    m.disc.writeVideo(QStringLiteral("movie/m1.mp4"));
+    m.disc.writeVideo(QStringLiteral("movie/m2.mp4"));
+    m.menu->gridClicked(1);
+    m.preview.calls.clear();
+    m.menu->playbackClosed(1, 9);
+    EXPECT_EQ(m.preview.calls, QStringList{QStringLiteral("seek 9")});
+    m.preview.calls.clear();
+    m.menu->gridClicked(2);
+    EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load")}));
+    m.preview.calls.clear();
+    m.menu->gridClicked(1);
+    EXPECT_EQ(m.preview.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("load"),
+                                            QStringLiteral("seek 9")}));
 }
 
 TEST(MenuGrid, EmptyRowAndBusyPreviewChangeNothing) {
@@ -382,6 +402,26 @@ TEST(MenuHover, ThumbnailsPartsAndLabels) {
     EXPECT_FALSE(m.menu->hoverVisible());
     m.menu->pointerOverThumbnail(1);
     EXPECT_FALSE(m.menu->hoverVisible());
+}
+
+// A page turned under the pointer by continuous play: the box does not go on showing a
+// thumbnail of the page before; the next move over the thumbnails shows the new one.
+TEST(MenuHover, APageTurnedUnderThePointerDropsTheOldPicture) {
+    Menu m(20);
+    m.disc.writeVideo(QStringLiteral("movie/m13.mp4"));
+    m.disc.writeVideo(QStringLiteral("movie/m14.mp4"));
+    m.setCurrent(13, 1);
+    m.menu->pointerOverThumbnail(1);
+    ASSERT_TRUE(m.menu->hoverVisible());
+    const QImage before = m.menu->hoverPicture();
+    m.preview.reportEndOfStream();
+    ASSERT_EQ(m.menu->currentMovie(), 14);
+    ASSERT_EQ(m.menu->shownPage(), 1);
+    EXPECT_FALSE(m.menu->hoverVisible());
+    m.menu->pointerOverThumbnail(1);
+    EXPECT_TRUE(m.menu->hoverVisible());
+    EXPECT_EQ(m.menu->hoverPicture(), m.menu->thumbnail(1).picture);
+    EXPECT_NE(m.menu->hoverPicture(), before);
 }
 
 TEST(MenuPlayList, BoxesFollowScrollingAndSelectAll) {

@@ -10,6 +10,7 @@
 #include "TestMedia.h"
 #include "VideoWidget.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ TEST(MenuPreview, GridClickLoadsWithoutPlayingAndPartsSeek) {
 TEST(MenuPreview, StartPositionAndThumbnailDoubleClickPlays) {
     PreviewDisc d;
     d.orvo->state().startPosition = 2;
+    d.orvo->state().startMovie = 1;
     d.clickRow(1);
     ASSERT_TRUE(d.waitOpen());
     EXPECT_TRUE(
@@ -93,4 +95,32 @@ TEST(MenuPreview, StartPositionAndThumbnailDoubleClickPlays) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return d.player().playState() == MediaPlayer::Playing; }, 10000));
     EXPECT_EQ(d.orvo->state().currentMovie, 2);
+}
+
+// Under a window manager (the X run starts one): back from full screen, the menu is where it
+// was, however often the viewer goes to full screen and back.
+TEST(WindowManager, TheMenuKeepsItsPlaceAcrossFullScreen) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        qEnvironmentVariableIsEmpty("ORVO_TEST_WINDOW_MANAGER"))
+        GTEST_SKIP() << "needs an X display with a window manager";
+    PreviewDisc d;
+    MenuWindow& w = d.window();
+    d.clickRow(1);
+    ASSERT_TRUE(d.waitOpen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Where the manager put it.
+    QTest::qWait(500);
+    const QPoint place = w.pos();
+    const QRect frame = w.frameGeometry();
+    for (int round = 0; round < 3; ++round) {
+        w.menu().actionClicked(MenuController::FullScreenAction);
+        ASSERT_NE(w.playbackWindow(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.playbackWindow()->isVisible(); }, 3000));
+        QTest::qWait(300);
+        w.playbackWindow()->controller().back();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(500);
+        EXPECT_EQ(w.pos(), place) << round;
+        EXPECT_EQ(w.frameGeometry(), frame) << round;
+    }
 }

@@ -245,7 +245,17 @@ TEST(MenuWindow, GridClicksAndToolbarButtons) {
     EXPECT_EQ(w.thumbnailBox(8)->toolTip(), QString());
     EXPECT_FALSE(w.playListBox(8)->isEnabled());
     EXPECT_FALSE(w.toolbarAction(6)->isEnabled()); // n3: no third page
-    press(10);                                     // time
+    // And it looks so: much darker than the enabled page button beside it.
+    auto light = [&](int button) {
+        const QImage shot = w.toolbar()->widgetForAction(w.toolbarAction(button))->grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                sum += qGray(shot.pixel(x, y));
+        return sum / (shot.width() * shot.height());
+    };
+    EXPECT_GT(light(5) - light(6), 20) << light(5) << " " << light(6);
+    press(10); // time
     EXPECT_TRUE(grid->isColumnHidden(2));
     EXPECT_FALSE(w.toolbarAction(10)->isChecked());
     EXPECT_EQ(grid->columnWidth(1), Twips::toPixels(5270 - 890));

@@ -363,6 +363,9 @@ TEST(Playback, TheStripHighlightsTheCellUnderThePointer) {
     d.controller().setStripTemplate(strip);
     PC& pc = d.open(2);
     EXPECT_EQ(pc.strip().height(), 46);
+    // At opening no cell is lit.
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(pc.strip().pixelColor(2 + 31 * cell + 15, 20), QColor(Qt::darkGray)) << cell;
     struct Case {
         int x, cell;
     };

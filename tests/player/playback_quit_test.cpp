@@ -7,11 +7,18 @@
 #include "TestDisc.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <signal.h>
 
 TEST(PlaybackQuit, ASignalEndsTheLoopAndTheDisplayIsRestored) {
     TestDisc disc;
@@ -39,5 +46,30 @@ TEST(PlaybackQuit, ASignalEndsTheLoopAndTheDisplayIsRestored) {
             EXPECT_EQ(quit.received(), signal);
         }
         EXPECT_EQ(display.screen.id, 2u) << signal;
+    }
+}
+
+// Started where no disc folder is beside it, the player asks for one; asked to stop while it
+// asks, it ends.
+TEST(PlaybackQuit, ASignalEndsTheFolderChooser) {
+    const QString built =
+        QDir(qEnvironmentVariable("BEXEL_APPDIR")).filePath(QStringLiteral("Menu/orvo"));
+    ASSERT_TRUE(QFileInfo(built).isExecutable()) << built.toStdString();
+    QTemporaryDir folder;
+    const QString player = folder.filePath(QStringLiteral("orvo"));
+    ASSERT_TRUE(QFile::copy(built, player));
+    QProcess orvo;
+    orvo.setProcessChannelMode(QProcess::ForwardedChannels);
+    orvo.start(player, {});
+    ASSERT_TRUE(orvo.waitForStarted());
+    // The chooser is up once the player has settled.
+    EXPECT_FALSE(orvo.waitForFinished(1500));
+    ::kill(static_cast<pid_t>(orvo.processId()), SIGTERM);
+    EXPECT_TRUE(orvo.waitForFinished(5000));
+    EXPECT_EQ(orvo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orvo.exitCode(), 0);
+    if (orvo.state() != QProcess::NotRunning) {
+        orvo.kill();
+        orvo.waitForFinished();
     }
 }

@@ -1,5 +1,6 @@
 // The playback window with real clips: full screen in the chosen mode, the strip and the part
 // panel under the pointer, the wheel, moving on to the next movie and back to the menu.
+#include "ControlBar.h"
 #include "FakeDisplay.h"
 #include "FakePlayback.h"
 #include "MediaPlaybackVideo.h"
@@ -16,7 +17,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -87,9 +90,23 @@ TEST(PlaybackWindow, PlaysFullScreenAndGoesBackToTheMenu) {
     EXPECT_FALSE(d.window->panel()->isVisible());
 
     // The bottom band shows the strip, the right band the parts.
+    EXPECT_FALSE(d.window->controlBar()->isVisible());
     QTest::mouseMove(d.video(), QPoint(400, 590));
     EXPECT_TRUE(d.window->stripBox()->isVisible());
     EXPECT_EQ(d.window->stripBox()->geometry(), QRect(0, 554, 190, 46));
+    // Beside the strip, the player's own bar: where it is, and pause.
+    ControlBar* bar = d.window->controlBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->geometry().left(), 190);
+    EXPECT_EQ(bar->geometry().bottom(), 600 - (46 - bar->height()) / 2 - 1);
+    EXPECT_TRUE(bar->timeLabel()->text().endsWith(QStringLiteral(" / 00:03")))
+        << bar->timeLabel()->text().toStdString();
+    EXPECT_GE(bar->positionBar()->value(), 900);
+    EXPECT_EQ(bar->positionBar()->maximum(), qRound(d.player().duration() * 1000));
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_EQ(d.player().playState(), MediaPlayer::Paused);
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_EQ(d.player().playState(), MediaPlayer::Playing);
     QTest::mouseMove(d.video(), QPoint(790, 300));
     EXPECT_TRUE(d.window->panel()->isVisible());
     EXPECT_EQ(d.video()->width(), 800 - PC::PanelWidth);
@@ -104,6 +121,7 @@ TEST(PlaybackWindow, PlaysFullScreenAndGoesBackToTheMenu) {
     d.window->controller().idleTimerFired();
     EXPECT_FALSE(d.window->panel()->isVisible());
     EXPECT_FALSE(d.window->stripBox()->isVisible());
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(d.window->cursor().shape(), Qt::BlankCursor);
     EXPECT_EQ(d.video()->width(), 800);
 

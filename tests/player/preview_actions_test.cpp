@@ -1,5 +1,6 @@
 // The preview's action buttons, the speed slider and continuous play: first on the menu's
 // logic with a fake preview, then through the window with real clips.
+#include "ControlBar.h"
 #include "FakeDisplay.h"
 #include "MediaPlayer.h"
 #include "MediaPreviewEngine.h"
@@ -20,6 +21,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -265,12 +267,52 @@ TEST(PreviewWindow, ButtonsLookPressedWhileHeldAndAct) {
     EXPECT_EQ(d.player().mpvProperty("speed").toDouble(), 3.0);
     w.speedSlider()->setValue(0);
 
+    ASSERT_NE(w.controlBar(), nullptr);
+    EXPECT_FALSE(w.controlBar()->isVisible());
     QTest::mouseClick(w.actionButton(MenuWindow::ControlsButton), Qt::LeftButton);
-    EXPECT_TRUE(d.player().showControls());
+    EXPECT_TRUE(w.controlBar()->isVisible());
     // From the keyboard too.
     EXPECT_EQ(w.actionButton(MenuWindow::ControlsButton)->focusPolicy(), Qt::TabFocus);
     QTest::keyClick(w.actionButton(MenuWindow::ControlsButton), Qt::Key_Space);
-    EXPECT_FALSE(d.player().showControls());
+    EXPECT_FALSE(w.controlBar()->isVisible());
+}
+
+// The preview's own controls play, pause and seek the preview, and show where it is.
+TEST(PreviewWindow, TheControlBarPlaysAndSeeksThePreview) {
+    Window d;
+    MenuWindow& w = d.w();
+    QTest::mouseClick(w.thumbnailBox(1), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return d.player().openState() == MediaPlayer::Open; }, 10000));
+    QTest::mouseClick(w.actionButton(MenuWindow::ControlsButton), Qt::LeftButton);
+    ControlBar* bar = w.controlBar();
+    ASSERT_TRUE(bar->isVisible());
+    // Over the picture, at its bottom.
+    EXPECT_EQ(bar->geometry().bottom(), w.video()->geometry().bottom());
+    EXPECT_EQ(bar->playButton()->accessibleName(), QStringLiteral("再生"));
+
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_EQ(d.player().playState(), MediaPlayer::Playing);
+    EXPECT_EQ(bar->playButton()->accessibleName(), QStringLiteral("一時停止"));
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_EQ(d.player().playState(), MediaPlayer::Paused);
+
+    // A click on the middle of the position bar goes to the middle of the 2-second movie.
+    QSlider* position = bar->positionBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position->maximum() > 1900; }, 2000));
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return qAbs(d.player().mpvProperty("time-pos").toDouble() - 1.0) < 0.2; }, 5000))
+        << d.player().mpvProperty("time-pos").toStdString();
+    EXPECT_NEAR(d.player().currentPosition(), 1.0, 0.2);
+    bar->refresh();
+    EXPECT_NEAR(position->value(), 1000, 200);
+    EXPECT_TRUE(bar->timeLabel()->text().endsWith(QStringLiteral(" / 00:02")))
+        << bar->timeLabel()->text().toStdString();
+
+    // The volume bar sets the player's volume: half way is 25 dB down.
+    bar->volumeBar()->setValue(50);
+    EXPECT_EQ(d.player().volume(), -2500);
 }
 
 TEST(PreviewWindow, FullScreenPausesTheRealPlayerAtItsWholeSecond) {

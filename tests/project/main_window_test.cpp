@@ -1,6 +1,7 @@
 #include "AppStart.h"
 #include "CommandStrip.h"
 #include "EditorApp.h"
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "Form1.h"
 #include "MovieGridView.h"
@@ -159,6 +160,39 @@ TEST(MainWindow, TwoMoviesInOneFolderShareTheFolderNode) {
     EXPECT_EQ(p.main()->Combo1()->count(), 2);
 }
 
+// A table of 2000 movies: the list holds the first 70, and the user is told so before a save
+// could drop the rest unsaid.
+TEST(MainWindow, MoviesPastTheTablesSeventyAreSaid) {
+    OpenedProject p;
+    QList<MovieRecord> table{MovieRecord{}};
+    for (int i = 1; i <= 2000; ++i) {
+        MovieRecord r;
+        r.title = QStringLiteral("動画%1").arg(i);
+        table.append(r);
+    }
+    QByteArray bytes;
+    for (const MovieRecord& r : table)
+        bytes += MovieTable::encodeRecord(r);
+    ASSERT_TRUE(TestSupport::writeBytes(p.project() + QStringLiteral("data/movie2.dat"), bytes));
+    clsIniFile ini;
+    ini.SetValue(2000, p.project() + QStringLiteral("data/Movie.ini"), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
+    p.messages.clear();
+    p.main()->DATAload();
+    EXPECT_EQ(p.list()->MovieCount(), 70);
+    const QString said = p.messages.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("2000")) && said.contains(QStringLiteral("1930")))
+        << said.toStdString();
+
+    // Within the table nothing is said.
+    ini.SetValue(70, p.project() + QStringLiteral("data/Movie.ini"), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
+    p.messages.clear();
+    p.main()->DATAload();
+    EXPECT_EQ(p.list()->MovieCount(), 70);
+    EXPECT_TRUE(p.messages.texts().isEmpty());
+}
+
 TEST(MainWindow, FileNumZeroShowsOnlyTheHeadingRow) {
     OpenedProject p;
     clsIniFile ini;
@@ -212,6 +246,39 @@ TEST(MainWindow, ASaveThatCannotWriteKeepsTheProjectOpen) {
     EXPECT_TRUE(p.main()->isVisible());
     EXPECT_EQ(p.list()->text(1, MovieListModel::ColTitle), QStringLiteral("kept"));
     EXPECT_FALSE(FileUtil::PathExists(p.project() + QStringLiteral("autorun.inf")));
+}
+
+TEST(MainWindow, AReadOnlyProjectTellsEverySaveThatFails) {
+    OpenedProject p;
+    p.main()->Text12(1)->setText(QStringLiteral("Other"));
+    p.main()->Text13(1)->setText(QStringLiteral("x\\setup.exe"));
+    p.list()->setText(1, MovieListModel::ColSource, QStringLiteral("/v/旅.avi"));
+    auto readOnly = std::make_unique<TestSupport::ReadOnlyMount>(p.project());
+    if (!readOnly->ok())
+        GTEST_SKIP() << readOnly->why().toStdString();
+    const auto failureShown = [&p](const QString& file) {
+        const QList<MessageRequest> shown = p.messages.shown();
+        p.messages.clear();
+        return shown.size() == 1 && shown[0].caption == QStringLiteral("保存") &&
+               shown[0].icon == MsgIcon::Critical && shown[0].text.contains(file);
+    };
+    p.messages.clear();
+    EXPECT_FALSE(p.main()->SaveProject());
+    EXPECT_TRUE(failureShown(QStringLiteral("書き込めない")));
+    QTest::mouseClick(p.main()->Command17(), Qt::LeftButton);
+    EXPECT_TRUE(failureShown(QStringLiteral("Movie.ini")));
+    QTest::mouseClick(p.main()->Command2(), Qt::LeftButton);
+    EXPECT_TRUE(failureShown(QStringLiteral("File.ini")));
+    readOnly.reset();
+
+    // The project dialog writes the catalogue when it opens a project; the project still opens.
+    const TestSupport::ReadOnlyMount catalogue(p.tmp.file(QStringLiteral("edit.dat")));
+    ASSERT_TRUE(catalogue.ok()) << catalogue.why().toStdString();
+    p.main()->Picture3()->hover(5);
+    p.main()->Picture3()->activate();
+    p.open(1);
+    EXPECT_TRUE(failureShown(QStringLiteral("edit.dat")));
+    EXPECT_TRUE(p.main()->isEnabled());
 }
 
 TEST(MainWindow, CodecButtonAndSourceNamesButton) {

@@ -1,9 +1,12 @@
+#include "FileFaults.h"
 #include "FileUtil.h"
 #include "MenuData.h"
+#include "PartFile.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,25 @@ TEST(MenuData, SaveWritesTheThreeFilesByteForByte) {
     EXPECT_EQ(readBytes(p.file("data/Movie.ini")), iniBefore);
 }
 
+TEST(MenuData, EachFileIsWrittenOnceAndTheCountNeverOutrunsTheTable) {
+    Project p;
+    ASSERT_TRUE(writeBytes(p.file("data/Movie.ini"), "[Title]\r\nTitle=Trip\r\nFileNum=1\r\n"));
+    TestSupport::PlacedFiles data(p.file("data"));
+    TestSupport::PlacedFiles root(p.path());
+    QList<MovieRecord> three{movie("a", 1, "a.avi", "/a.avi"), movie("b", 2, "b.avi", "/b.avi"),
+                             movie("c", 3, "c.avi", "/c.avi")};
+    ASSERT_TRUE(MenuData::SaveProject(p.path(), someSettings(), three).ok);
+    // The first save: one write of each file; the list grew, so the table comes first.
+    EXPECT_EQ(data.take(), (QStringList{"movie2.dat", "Movie.ini"}));
+    EXPECT_EQ(root.take(), (QStringList{Disc::exactSourcesFile(), "autorun.inf"}));
+
+    // A shrinking list: the count first, so a save stopped after it leaves a count of records
+    // the old table still holds.
+    QList<MovieRecord> one{three[0]};
+    ASSERT_TRUE(MenuData::SaveProject(p.path(), someSettings(), one).ok);
+    EXPECT_EQ(data.take(), (QStringList{"Movie.ini", "movie2.dat"}));
+}
+
 TEST(MenuData, ClearedRowsKeepTheirKeysAndCodecSaveKeepsTheBackslash) {
     Project p;
     QList<MovieRecord> none;
@@ -123,6 +145,45 @@ TEST(MenuData, SaveThatCannotWriteTellsWhyAndWritesNothing) {
     EXPECT_FALSE(FileUtil::PathExists(full.file("data/movie2.dat")));
     EXPECT_FALSE(FileUtil::PathExists(full.file("autorun.inf")));
     EXPECT_EQ(many.size(), 71);
+}
+
+// Saving again on a full disk: a message with the cause, and the project as it was.
+TEST(MenuData, ASaveOnAFullDiskKeepsTheEarlierProject) {
+    TestSupport::SmallDisk disk(2 << 20);
+    ASSERT_TRUE(disk.error().isEmpty()) << disk.error().toStdString();
+    const QString project = disk.file(QStringLiteral("Trip/"));
+    QDir().mkpath(project + QStringLiteral("data"));
+    QList<MovieRecord> three{movie("一", 1, "a.avi", "/a.avi"), movie("二", 2, "b.avi", "/b.avi"),
+                             movie("三", 3, "c.avi", "/c.avi")};
+    ASSERT_TRUE(MenuData::SaveProject(project, someSettings(), three).ok);
+    const QList<PartRecord> parts{{QStringLiteral("始まり"), 1.5f, QStringLiteral("p1.jpg")}};
+    ASSERT_TRUE(PartFile::writeFile(project + QStringLiteral("data/data1.dat"), parts).ok);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(project + QStringLiteral("data")).entryList(QDir::Files))
+        before.insert(name, readBytes(project + QStringLiteral("data/") + name));
+    before.insert(QStringLiteral("autorun.inf"),
+                  readBytes(project + QStringLiteral("autorun.inf")));
+
+    ASSERT_TRUE(disk.fill());
+    QList<MovieRecord> five = three;
+    five << movie("四", 4, "d.avi", "/d.avi") << movie("五", 5, "e.avi", "/e.avi");
+    MenuSettings changed = someSettings();
+    changed.menuTitle = QStringLiteral("新しい題");
+    const MenuData::SaveResult r = MenuData::SaveProject(project, changed, five);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("ディスクの空きが足りません")))
+        << r.error.toStdString();
+    const AtomicFile::Result part =
+        PartFile::writeFile(project + QStringLiteral("data/data1.dat"), {});
+    EXPECT_TRUE(part.error.contains(QStringLiteral("ディスクの空きが足りません")));
+
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(project + QStringLiteral("data")).entryList(QDir::Files))
+        after.insert(name, readBytes(project + QStringLiteral("data/") + name));
+    after.insert(QStringLiteral("autorun.inf"), readBytes(project + QStringLiteral("autorun.inf")));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QDir(project + QStringLiteral("data")).entryList(QDir::Hidden | QDir::Files).size(),
+              before.size() - 1);
 }
 
 TEST(MenuData, LoadReadsOddlyWrittenSettingsAndClampsTheCount) {

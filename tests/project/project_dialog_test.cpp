@@ -8,6 +8,7 @@
 #include "Twips.h"
 #include "clsIniFile.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -129,10 +130,14 @@ TEST(ProjectCatalog, NewRowCountComesFromFileNumAtTheNextStart) {
     clsIniFile ini;
     ini.SetValue(7, inst.path(QStringLiteral("Title/b/data/Movie.ini")), QStringLiteral("Title"),
                  QStringLiteral("FileNum"));
+    // A project saved with four movies shows four, whatever the catalogue wrote when it was made.
+    ini.SetValue(4, inst.path(QStringLiteral("Title/a/data/Movie.ini")), QStringLiteral("Title"),
+                 QStringLiteral("FileNum"));
     EditorContext next;
     ProjectCatalog again(next);
     again.load(inst.tmp.path());
     EXPECT_EQ(again.row(2).count, QStringLiteral("7"));
+    EXPECT_EQ(again.row(1).count, QStringLiteral("4"));
 }
 
 TEST(ProjectCatalog, MissingTitleFolderIsOfferedAtOpenAndYesCreatesIt) {
@@ -359,6 +364,32 @@ TEST(CommandStripHover, HighlightsOneItemAtATime) {
     strip.hover(250);
     strip.activate();
     EXPECT_EQ(acted.count(), 2);
+}
+
+// A screen reader meets the strip's items as push buttons and presses them; a disabled one
+// does nothing.
+TEST(CommandStripHover, ItemsArePushButtonsForAScreenReader) {
+    CommandStrip strip;
+    strip.show();
+    QSignalSpy acted(&strip, &CommandStrip::itemActivated);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), CommandStrip::ItemCount);
+    QAccessibleInterface* save = root->child(1);
+    EXPECT_EQ(save->role(), QAccessible::Button);
+    EXPECT_EQ(save->text(QAccessible::Name), QStringLiteral("保存"));
+    ASSERT_NE(save->actionInterface(), nullptr);
+    ASSERT_TRUE(
+        save->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acted.count() == 1; }, 2000));
+    EXPECT_EQ(acted[0][0].toInt(), 1);
+    strip.setItemEnabled(CommandStrip::ImageItem, false);
+    root->child(CommandStrip::ImageItem)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(300);
+    EXPECT_EQ(acted.count(), 1);
 }
 
 // --- where the projects live ---

@@ -257,15 +257,14 @@ TEST(ClsFile, FilterNameIsDirectlyFollowedByItsPatternAndCancelGivesEmpty) {
               icon);
     EXPECT_EQ(seen.title, QStringLiteral("ファイルを開く"));
     ASSERT_EQ(seen.filters.size(), 2);
-    EXPECT_TRUE(seen.filters[0].startsWith(QStringLiteral("アイコン*.ico")));
-    EXPECT_TRUE(seen.filters[1].startsWith(QStringLiteral("すべてのファイル(*.*)")));
+    EXPECT_EQ(seen.filters[0], QStringLiteral("アイコン (*.ico)"));
+    EXPECT_EQ(seen.filters[1], QStringLiteral("すべてのファイル (*)"));
     EXPECT_EQ(seen.initialFolder, tmp.path());
 
     const FileDialogRequest pictures =
         clsFile::makeRequest(QStringLiteral("ファイルを開く"), QStringLiteral("画像ファイル"),
                              QStringLiteral("*.jpg;*.bmp;*.gif"), QString());
-    EXPECT_EQ(pictures.filters[0],
-              QStringLiteral("画像ファイル*.jpg;*.bmp;*.gif (*.jpg *.bmp *.gif)"));
+    EXPECT_EQ(pictures.filters[0], QStringLiteral("画像ファイル (*.jpg *.bmp *.gif)"));
     EXPECT_FALSE(pictures.initialFolder.isEmpty());
 
     clsFile::setChooser([](QWidget*, const FileDialogRequest&) { return QString(); });

@@ -163,6 +163,73 @@ TEST(Picture, OnlyRegularFilesOfTheKnownFormatsAreRead) {
 
 } // namespace
 
+// A run-length BMP of a few bytes whose header claims `width` × `height` pixels at 8 bits: its
+// only code ends the picture.
+namespace {
+
+QByteArray claimingBmp(int width, int height) {
+    const auto le32 = [](QByteArray& out, qint64 v) {
+        le16(out, int(v & 0xFFFF));
+        le16(out, int((v >> 16) & 0xFFFF));
+    };
+    QByteArray bmp("BM");
+    le32(bmp, 64);          // file size
+    le32(bmp, 0);           // reserved
+    le32(bmp, 14 + 40 + 8); // pixels after the two colours
+    le32(bmp, 40);
+    le32(bmp, width);
+    le32(bmp, height);
+    le16(bmp, 1);
+    le16(bmp, 8);
+    le32(bmp, 1); // run-length coded, 8 bits
+    le32(bmp, 0);
+    le32(bmp, 2835);
+    le32(bmp, 2835);
+    le32(bmp, 2); // colours
+    le32(bmp, 0);
+    bmp += QByteArray::fromHex("00000000ffffff00"
+                               "0001"); // black and white, then the end of the picture
+    return bmp;
+}
+
+} // namespace
+
+// A picture is held at most at the size its place shows it, and one whose decoding alone
+// would take hundreds of megabytes is not decoded at all, whatever its few bytes claim.
+TEST(Picture, APlaceLimitsWhatIsDecodedAndHeld) {
+    const QSize thumbnail(256, 192);
+    const QByteArray huge = claimingBmp(16384, 16384); // 2^28 pixels
+    ASSERT_LT(huge.size(), 80);
+    EXPECT_TRUE(Picture::fromData(huge, thumbnail).isNull());
+
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        QSize most;
+        Qt::AspectRatioMode mode;
+        QSize expected;
+    } cases[] = {
+        {"run-length BMP, 4096 x 3072", claimingBmp(4096, 3072), thumbnail, Qt::IgnoreAspectRatio,
+         thumbnail},
+        {"JPEG, 2000 x 1500", written(sample(QSize(2000, 1500)), "JPEG"), thumbnail,
+         Qt::IgnoreAspectRatio, thumbnail},
+        {"PNG, wide", written(sample(QSize(1000, 100)), "PNG"), thumbnail, Qt::IgnoreAspectRatio,
+         QSize(256, 100)},
+        {"GIF within its place", gif(QSize(100, 80)), thumbnail, Qt::IgnoreAspectRatio,
+         QSize(100, 80)},
+        {"splash, in its shape", written(sample(QSize(1600, 400)), "JPEG"), QSize(800, 600),
+         Qt::KeepAspectRatio, QSize(800, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QImage image = Picture::fromData(c.bytes, c.most, c.mode);
+        EXPECT_EQ(image.size(), c.expected);
+    }
+    // Without a place the picture is as large as it is.
+    EXPECT_EQ(Picture::fromData(written(sample(QSize(2000, 1500)), "JPEG")).size(),
+              QSize(2000, 1500));
+}
+
 // A run-length BMP whose codes end its first line early and stop before the last pixels: the
 // pixels they skip show colour 0 of the picture's table, never what the memory held before.
 TEST(Picture, RunLengthBmpSkippedPixelsAreColourZero) {

@@ -10,8 +10,8 @@
 #include <QImage>
 
 // A program folder in a temporary directory with the skin set "ORVO": a blue page, the
-// picture item "Logo" at 10, 20, 100 × 50 and the sprite "Main"; the file dialog answers
-// with `chosen`.
+// picture item "Logo" at 10, 20, 100 × 50 and the sprite "Main"; the user's data folder
+// "data/" beside it; the file dialog answers with `chosen`.
 struct SkinFixture {
     TestSupport::TempFolder tmp;
     TestSupport::ScriptedMessages messages;
@@ -22,7 +22,8 @@ struct SkinFixture {
 
     SkinFixture() {
         ctx.AppDir = tmp.path() + QLatin1Char('/');
-        ctx.TempDir = ctx.AppDir + QStringLiteral("$Temp/");
+        ctx.DataDir = ctx.AppDir + QStringLiteral("data/");
+        ctx.TempDir = ctx.DataDir + QStringLiteral("$Temp/");
         QDir().mkpath(ctx.TempDir);
         writeSet(QStringLiteral("ORVO"), standardRecords());
         picture(skinFile(QStringLiteral("Back")), Qt::blue, QSize(64, 48));
@@ -51,6 +52,10 @@ struct SkinFixture {
     }
     QString skinFile(const QString& relative, const QString& set = QStringLiteral("ORVO")) const {
         return ctx.AppDir + QStringLiteral("Skin/") + set + QLatin1Char('/') + relative;
+    }
+    // The user's copy of a set, where the variations the user saves go.
+    QString userFile(const QString& relative, const QString& set = QStringLiteral("ORVO")) const {
+        return ctx.DataDir + QStringLiteral("Skin/") + set + QLatin1Char('/') + relative;
     }
     QString workFile(const QString& name) const {
         return ctx.TempDir + QStringLiteral("Skin/") + name;

@@ -45,20 +45,20 @@ TEST(SkinEditor, SavingKeepsTheNamesInOrderAndEachOnce) {
     SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::red);
 
     ASSERT_TRUE(editor.Save(QStringLiteral("A")));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "A\r\n");
     ASSERT_TRUE(editor.Save(QStringLiteral("B")));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("B/Logo"))),
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("B/Logo"))),
               readBytes(f.workFile(QStringLiteral("Logo"))));
 
     // Saving A again copies the pictures again but leaves Save.dat as it was.
     SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::green);
-    const QDateTime before = QFileInfo(f.skinFile(QStringLiteral("Save.dat"))).lastModified();
+    const QDateTime before = QFileInfo(f.userFile(QStringLiteral("Save.dat"))).lastModified();
     ASSERT_TRUE(editor.Save(QStringLiteral("A")));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("A/Logo"))),
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("A/Logo"))),
               readBytes(f.workFile(QStringLiteral("Logo"))));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
-    EXPECT_EQ(QFileInfo(f.skinFile(QStringLiteral("Save.dat"))).lastModified(), before);
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "A\r\nB\r\n");
+    EXPECT_EQ(QFileInfo(f.userFile(QStringLiteral("Save.dat"))).lastModified(), before);
     EXPECT_EQ(editor.variations(), (QStringList{"A", "B"}));
 
     // Choosing the set again reads each name once.
@@ -140,6 +140,10 @@ TEST(SkinEditor, RecallEmptiesTheWorkCopyAndShowsTheVariation) {
     EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
     EXPECT_FALSE(editor.spriteVisible());
     EXPECT_TRUE(editor.sprite().isNull());
+    // With the splash still chosen in the list, a variation that has it shows it at once.
+    editor.Recall(QStringLiteral("A"));
+    EXPECT_TRUE(editor.spriteVisible());
+    editor.Recall(QStringLiteral("B"));
 
     // A name whose folder is gone leaves the work copy as it is.
     editor.Recall(QStringLiteral("Gone"));
@@ -147,68 +151,56 @@ TEST(SkinEditor, RecallEmptiesTheWorkCopyAndShowsTheVariation) {
     EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
-// An installed program: the set folder is read-only and the user's data folder lies elsewhere.
-// The folder's permission bits are taken away too, but whether it takes saves is decided by the
-// editor's writability check, which here reports the program's skin folders as not writable
-// (permission bits do not stop a test run as root).
-struct InstalledSkins {
+// The program's set folder: what it holds, and its permission bits taken away as an installed
+// program's are (a test run as root writes there all the same, so the entries are compared).
+struct ProgramSet {
     SkinFixture& f;
-    explicit InstalledSkins(SkinFixture& fixture) : f(fixture) {
-        f.ctx.DataDir = f.tmp.path() + QStringLiteral("/data/");
-        QDir().mkpath(f.ctx.DataDir);
-        const QString program = QDir::cleanPath(f.ctx.AppDir + QStringLiteral("Skin"));
-        SkinEditor::setWritableCheck(
-            [program](const QString& folder) { return !FileUtil::isInside(program, folder); });
-    }
-    ~InstalledSkins() {
-        SkinEditor::setWritableCheck(nullptr);
+    explicit ProgramSet(SkinFixture& fixture) : f(fixture) {}
+    ~ProgramSet() {
         QFile::setPermissions(f.skinFile(QString()),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void lockProgramSet() const {
+    void lock() const {
         QFile::setPermissions(f.skinFile(QString()), QFile::ReadOwner | QFile::ExeOwner);
     }
-    QString userFile(const QString& relative) const {
-        return f.ctx.DataDir + QStringLiteral("Skin/ORVO/") + relative;
-    }
-    QStringList programEntries() const {
+    QStringList entries() const {
         return QDir(f.skinFile(QString()))
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
 
-TEST(SkinEditor, WhereTheSetFolderCannotBeWrittenTheUsersCopyKeepsTheVariations) {
+TEST(SkinEditor, TheUsersVariationsGoIntoTheDataFolderBesideTheSetsOwn) {
     SkinFixture f;
-    InstalledSkins installed(f);
+    ProgramSet program(f);
     SkinFixture::picture(f.skinFile(QStringLiteral("A/Logo")), Qt::red);
     TestSupport::writeText(f.skinFile(QStringLiteral("Save.dat")), QStringLiteral("A\r\n"));
-    installed.lockProgramSet();
-    const QStringList programBefore = installed.programEntries();
+    program.lock();
+    const QStringList programBefore = program.entries();
 
     SkinEditor editor(f.ctx);
     editor.Load(QStringLiteral("ORVO"));
-    EXPECT_EQ(editor.userDir(), installed.userFile(QString()));
+    EXPECT_EQ(editor.userDir(), f.userFile(QString()));
     EXPECT_EQ(editor.saveDir(), editor.userDir());
     EXPECT_EQ(editor.variations(), QStringList{"A"});
 
     SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::green);
     ASSERT_TRUE(editor.Save(QStringLiteral("B")));
-    EXPECT_EQ(readBytes(installed.userFile(QStringLiteral("B/Logo"))),
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("B/Logo"))),
               readBytes(f.workFile(QStringLiteral("Logo"))));
-    EXPECT_EQ(readBytes(installed.userFile(QStringLiteral("Save.dat"))), "B\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "B\r\n");
     EXPECT_EQ(editor.variations(), (QStringList{"A", "B"}));
 
     // Saving the set's own A keeps the user's A beside it; the chooser lists A once.
     ASSERT_TRUE(editor.Save(QStringLiteral("A")));
-    EXPECT_EQ(readBytes(installed.userFile(QStringLiteral("A/Logo"))),
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("A/Logo"))),
               readBytes(f.workFile(QStringLiteral("Logo"))));
-    EXPECT_EQ(readBytes(installed.userFile(QStringLiteral("Save.dat"))), "B\r\nA\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "B\r\nA\r\n");
     EXPECT_EQ(editor.variations(), (QStringList{"A", "B"}));
     ASSERT_TRUE(editor.Save(QStringLiteral("B")));
-    EXPECT_EQ(readBytes(installed.userFile(QStringLiteral("Save.dat"))), "B\r\nA\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "B\r\nA\r\n");
 
     // The set folder is as it was.
-    EXPECT_EQ(installed.programEntries(), programBefore);
+    EXPECT_EQ(program.entries(), programBefore);
     EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "A\r\n");
     EXPECT_EQ(QDir(f.skinFile(QStringLiteral("A"))).entryList(QDir::Files), QStringList{"Logo"});
 
@@ -220,21 +212,20 @@ TEST(SkinEditor, WhereTheSetFolderCannotBeWrittenTheUsersCopyKeepsTheVariations)
     SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::yellow);
     editor.Recall(QStringLiteral("A"));
     EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Logo"))),
-              readBytes(installed.userFile(QStringLiteral("A/Logo"))));
+              readBytes(f.userFile(QStringLiteral("A/Logo"))));
     EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::green));
     EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
 TEST(SkinEditor, TheUsersNamesFollowTheSetsOwnEachOnceAndRecallFallsBackToTheSet) {
     SkinFixture f;
-    InstalledSkins installed(f);
+    ProgramSet program(f);
     SkinFixture::picture(f.skinFile(QStringLiteral("A/Logo")), Qt::red);
     SkinFixture::picture(f.skinFile(QStringLiteral("B/Logo")), Qt::yellow);
     TestSupport::writeText(f.skinFile(QStringLiteral("Save.dat")), QStringLiteral("A\r\nB\r\n"));
-    SkinFixture::picture(installed.userFile(QStringLiteral("U/Logo")), Qt::green);
-    TestSupport::writeText(installed.userFile(QStringLiteral("Save.dat")),
-                           QStringLiteral("B\r\nU\r\n"));
-    installed.lockProgramSet();
+    SkinFixture::picture(f.userFile(QStringLiteral("U/Logo")), Qt::green);
+    TestSupport::writeText(f.userFile(QStringLiteral("Save.dat")), QStringLiteral("B\r\nU\r\n"));
+    program.lock();
 
     SkinEditor editor(f.ctx);
     editor.Load(QStringLiteral("ORVO"));
@@ -249,79 +240,83 @@ TEST(SkinEditor, TheUsersNamesFollowTheSetsOwnEachOnceAndRecallFallsBackToTheSet
     EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
-TEST(SkinEditor, WhereTheSetFolderCannotBeWrittenUnsafeNamesAreStillRefused) {
+TEST(SkinEditor, UnsafeNamesAreRefusedBeforeTheDataFolderIsTouched) {
     const QString names[] = {QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/b"),
                              QStringLiteral("a*")};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         SkinFixture f;
-        InstalledSkins installed(f);
-        installed.lockProgramSet();
+        ProgramSet program(f);
+        program.lock();
         SkinEditor editor(f.ctx);
         editor.Load(QStringLiteral("ORVO"));
         SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::red);
         EXPECT_FALSE(editor.Save(name));
         ASSERT_EQ(f.messages.shown().size(), 1);
         EXPECT_TRUE(f.messages.shown()[0].text.contains(name));
-        EXPECT_EQ(QDir(f.ctx.DataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList{});
+        EXPECT_FALSE(QFileInfo::exists(f.ctx.DataDir + QStringLiteral("Skin")));
         EXPECT_TRUE(editor.variations().isEmpty());
     }
 }
 
-TEST(SkinEditor, WhereTheSetFolderCanBeWrittenTheUsersFolderIsNotUsed) {
+// A program run from the folder it was built in can write its set folders; a variation saved
+// there would be shipped with the next package. It goes into the user's data folder all the
+// same.
+TEST(SkinEditor, AWritableSetFolderIsNotWrittenEither) {
     SkinFixture f;
-    f.ctx.DataDir = f.tmp.path() + QStringLiteral("/data/");
-    const QString user = f.ctx.DataDir + QStringLiteral("Skin/ORVO/");
-    SkinFixture::picture(user + QStringLiteral("A/Logo"), Qt::green);
-    TestSupport::writeText(user + QStringLiteral("Save.dat"), QStringLiteral("A\r\n"));
+    ProgramSet program(f);
     SkinFixture::picture(f.skinFile(QStringLiteral("A/Logo")), Qt::red);
+    const QStringList programBefore = program.entries();
 
     SkinEditor editor(f.ctx);
     editor.Load(QStringLiteral("ORVO"));
+    EXPECT_EQ(editor.saveDir(), f.userFile(QString()));
+    SkinFixture::picture(f.workFile(QStringLiteral("Logo")), Qt::green);
+    ASSERT_TRUE(editor.Save(QStringLiteral("B")));
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))), "B\r\n");
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("B/Logo"))),
+              readBytes(f.workFile(QStringLiteral("Logo"))));
+    EXPECT_EQ(program.entries(), programBefore);
+
+    // A portable folder the user made theirs keeps the data beside the program: there the set
+    // folder is the user's copy.
+    f.ctx.DataDir = f.ctx.AppDir;
+    editor.Load(QStringLiteral("ORVO"));
     EXPECT_TRUE(editor.userDir().isEmpty());
     EXPECT_EQ(editor.saveDir(), editor.skinDir());
-    EXPECT_TRUE(editor.variations().isEmpty()); // the set has no Save.dat of its own
-    editor.Recall(QStringLiteral("A"));
-    EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::red));
-
-    ASSERT_TRUE(editor.Save(QStringLiteral("B")));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), "B\r\n");
-    EXPECT_TRUE(QFileInfo::exists(f.skinFile(QStringLiteral("B/Logo"))));
-    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("B")));
-    EXPECT_EQ(readBytes(user + QStringLiteral("Save.dat")), "A\r\n");
-
-    // A data folder that is the program folder has no copy of its own either.
-    f.ctx.DataDir = f.ctx.AppDir;
-    SkinEditor::setWritableCheck([](const QString&) { return false; });
-    editor.Load(QStringLiteral("ORVO"));
-    SkinEditor::setWritableCheck(nullptr);
-    EXPECT_TRUE(editor.userDir().isEmpty());
-    EXPECT_EQ(editor.variations(), QStringList{"B"});
     EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
-TEST(SkinEditor, TheFileSystemSaysWhichFoldersTakeSaves) {
-    SkinEditor::setWritableCheck(nullptr);
-    TestSupport::TempFolder tmp;
-    EXPECT_TRUE(SkinEditor::canWrite(tmp.path()));
-    EXPECT_TRUE(SkinEditor::canWrite(tmp.file(QStringLiteral("not/yet/made"))));
-    TestSupport::writeBytes(tmp.file(QStringLiteral("plain")), "x");
-    EXPECT_FALSE(SkinEditor::canWrite(tmp.file(QStringLiteral("plain/below"))));
+// Opening a project: its own skin becomes the work copy; without one (no data/Skin, an empty
+// one, or one a link leads to from elsewhere) the work copy stays as it was.
+TEST(SkinEditor, AProjectsOwnSkinBecomesTheWorkCopy) {
+    SkinFixture f;
+    SkinEditor editor(f.ctx);
+    editor.Load(QStringLiteral("ORVO"));
+    const QString project = f.tmp.file(QStringLiteral("Title/A/"));
+    SkinFixture::picture(project + QStringLiteral("data/Skin/Logo"), Qt::red);
+    SkinFixture::picture(f.workFile(QStringLiteral("Main")), Qt::yellow);
+    editor.takeProjectSkin(project);
+    EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
+    EXPECT_EQ(readBytes(f.workFile(QStringLiteral("Logo"))),
+              readBytes(project + QStringLiteral("data/Skin/Logo")));
+    EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::red));
 
-    // A folder without write permission, for a user whom permissions bind (not root).
-    const QString locked = tmp.file(QStringLiteral("locked"));
-    QDir().mkpath(locked);
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    QFile probe(locked + QStringLiteral("/probe"));
-    const bool bound = !probe.open(QIODevice::WriteOnly);
-    probe.close();
-    QFile::remove(probe.fileName());
-    if (bound) {
-        EXPECT_FALSE(SkinEditor::canWrite(locked));
-        EXPECT_FALSE(SkinEditor::canWrite(locked + QStringLiteral("/Set")));
+    const QString outside = f.tmp.file(QStringLiteral("elsewhere/"));
+    SkinFixture::picture(outside + QStringLiteral("Main"), Qt::green);
+    const QString none = f.tmp.file(QStringLiteral("Title/B/"));
+    const QString empty = f.tmp.file(QStringLiteral("Title/C/"));
+    const QString linked = f.tmp.file(QStringLiteral("Title/D/"));
+    QDir().mkpath(none + QStringLiteral("data"));
+    QDir().mkpath(empty + QStringLiteral("data/Skin"));
+    QDir().mkpath(linked + QStringLiteral("data"));
+    ASSERT_TRUE(QFile::link(outside, linked + QStringLiteral("data/Skin")));
+    for (const QString& other : {none, empty, linked}) {
+        SCOPED_TRACE(other.toStdString());
+        editor.takeProjectSkin(other);
+        EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
     }
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(f.messages.shown().isEmpty());
 }
 
 TEST(SkinEditor, SpritePlacementIsFourFifthsAroundTheCentre) {

@@ -80,13 +80,17 @@ TEST(SkinTab, TheBuiltInSetIsChosenRecalledReplacedAndSaved) {
     EXPECT_TRUE(tab.editor()->spriteVisible());
     EXPECT_EQ(tab.editor()->spriteRect(), QRect(56, 42, 320, 240));
 
-    // A name typed into the variation box is saved with "保存".
+    // A name typed into the variation box is saved with "保存", into the user's copy of the set;
+    // the set's own list stays as the build made it.
+    const QByteArray setSaves = readBytes(f.skinFile(QStringLiteral("Save.dat")));
     tab.Combo3(2)->setEditText(QStringLiteral("旅行"));
     QTest::mouseClick(tab.Command7(), Qt::LeftButton);
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))),
-              TextCodec::toCp932(QStringLiteral("標準\r\n旅行\r\n")));
-    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("旅行/Film"))), readBytes(f.chosen));
-    EXPECT_TRUE(QFileInfo::exists(f.skinFile(QStringLiteral("旅行/Main"))));
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("Save.dat"))),
+              TextCodec::toCp932(QStringLiteral("旅行\r\n")));
+    EXPECT_EQ(readBytes(f.skinFile(QStringLiteral("Save.dat"))), setSaves);
+    EXPECT_EQ(readBytes(f.userFile(QStringLiteral("旅行/Film"))), readBytes(f.chosen));
+    EXPECT_TRUE(QFileInfo::exists(f.userFile(QStringLiteral("旅行/Main"))));
+    EXPECT_FALSE(QFileInfo::exists(f.skinFile(QStringLiteral("旅行"))));
     EXPECT_EQ(tab.Combo3(2)->count(), 2);
     EXPECT_EQ(tab.Combo3(2)->currentText(), QStringLiteral("旅行"));
     EXPECT_TRUE(f.messages.shown().isEmpty());

@@ -21,6 +21,33 @@ private:
     QTemporaryDir m_dir;
 };
 
+#ifndef Q_OS_WIN
+// A small file system of its own (a tmpfs of `bytes`), mounted over a temporary folder in a
+// private mount namespace that this thread enters on first use: nothing outside the test sees
+// it, and it goes away with the test. Mounting needs root, as the tests run.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // Empty when the file system is mounted, else why not.
+    const QString& error() const { return m_error; }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+    // Takes what space is left with one file, so that the next write finds the disk full.
+    bool fill();
+    // Gives the space taken by fill() back.
+    void unfill();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_error;
+    bool m_mounted = false;
+};
+#endif
+
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 // CP932 text file.

@@ -4,11 +4,8 @@
 #include "TestMedia.h"
 #include "WinMediaPlayer.h"
 
-#include <QLabel>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QTest>
-#include <QToolButton>
 #include <QWidget>
 
 #include <windows.h>
@@ -206,24 +203,6 @@ TEST(WinMediaPlayer, MediaFoundationVolumeInHundredthsOfADecibel) {
     }
     s.player->setBalance(-20000);
     EXPECT_EQ(s.player->balance(), -10000);
-}
-
-TEST(WinMediaPlayer, OwnControlsTakeTheBottomOfTheVideo) {
-    Shown s(Kind::DirectShow);
-    ASSERT_TRUE(s.open(TestMedia::Mp4_4x3));
-    WinVideoWidget* video = s.player->videoWidget();
-    EXPECT_FALSE(s.player->showControls());
-    EXPECT_EQ(video->surface()->height(), 240);
-    s.player->setShowControls(true);
-    EXPECT_TRUE(s.player->showControls());
-    EXPECT_TRUE(video->playButton()->isVisible());
-    EXPECT_LT(video->surface()->height(), 240);
-    video->playButton()->click();
-    EXPECT_EQ(s.player->playState(), WinMediaPlayer::Playing);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return video->positionSlider()->value() > 0; }, 5000));
-    EXPECT_TRUE(video->timeLabel()->text().endsWith(QStringLiteral(" / 00:03")));
-    s.player->setShowControls(false);
-    EXPECT_EQ(video->surface()->height(), 240);
 }
 
 } // namespace
