@@ -100,13 +100,15 @@ struct Command {
 // ---- The commands ----------------------------------------------------------------------------
 
 // The saved project of the folder named, for both builds; nothing when it is no folder.
-std::optional<DiscBuildInput> savedProject(const QString& folder, const QString& programFolder,
-                                           bool runtime) {
+// The options of both builds: --runtime (the Linux player's runtime) and --windows (Orvo.exe).
+std::optional<DiscBuildInput> savedProject(const Arguments& args, const QString& programFolder) {
+    const QString folder = args.positional[0];
     if (!QFileInfo(folder).isDir())
         return std::nullopt;
     DiscBuildInput in = DiscImage::savedInput(QFileInfo(folder).absoluteFilePath());
     in.appDir = programFolder;
-    in.runtime = runtime;
+    in.runtime = args.has(QStringLiteral("--runtime"));
+    in.windowsPlayer = args.has(QStringLiteral("--windows"));
     return in;
 }
 
@@ -120,8 +122,7 @@ QString mebibytes(qint64 bytes) {
 }
 
 int buildDisc(const Arguments& args, const QString& programFolder, const Printer& print) {
-    const std::optional<DiscBuildInput> in =
-        savedProject(args.positional[0], programFolder, args.has(QStringLiteral("--runtime")));
+    const std::optional<DiscBuildInput> in = savedProject(args, programFolder);
     if (!in)
         return WrongLine;
     DiscBuild build(*in);
@@ -152,8 +153,7 @@ int percentOf(qint64 done, qint64 total) {
 }
 
 int buildImage(const Arguments& args, const QString& programFolder, const Printer& print) {
-    const std::optional<DiscBuildInput> in =
-        savedProject(args.positional[0], programFolder, args.has(QStringLiteral("--runtime")));
+    const std::optional<DiscBuildInput> in = savedProject(args, programFolder);
     if (!in)
         return WrongLine;
     const DiscImage::Plan plan = DiscImage::plan(*in);
@@ -221,11 +221,11 @@ const QList<Command>& commands() {
     static const QList<Command> table = {
         {QStringLiteral("--build-disc"),
          {QStringLiteral("PROJECT_FOLDER")},
-         {{QStringLiteral("--runtime"), {}}},
+         {{QStringLiteral("--runtime"), {}}, {QStringLiteral("--windows"), {}}},
          buildDisc},
         {QStringLiteral("--build-image"),
          {QStringLiteral("PROJECT_FOLDER"), QStringLiteral("OUT.iso")},
-         {{QStringLiteral("--runtime"), {}}},
+         {{QStringLiteral("--runtime"), {}}, {QStringLiteral("--windows"), {}}},
          buildImage},
         {QStringLiteral("--burn"),
          {QStringLiteral("IMAGE"), QStringLiteral("DRIVE_ADDRESS")},

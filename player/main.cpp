@@ -4,8 +4,13 @@
 #include "Display.h"
 #include "MenuWindow.h"
 #include "Orvo.h"
-#include "QuitOnSignal.h"
 #include "StartFolder.h"
+#include "TestReport.h"
+#ifdef Q_OS_WIN
+#include "WinStart.h"
+#else
+#include "QuitOnSignal.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -72,18 +77,24 @@ void playAllMovies(MenuWindow* menu) {
 
 // A disc built with the runtime carries a Japanese font beside the player: a bare system has
 // none, and every character would be an empty box. Without the folder nothing is loaded.
-void loadRuntimeFonts() {
+// Returns the families loaded.
+QStringList loadRuntimeFonts() {
     const QDir fonts(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                      Disc::runtimeFonts());
+    QStringList families;
     for (const QFileInfo& font : fonts.entryInfoList(QDir::Files))
         if (font.fileName() != QLatin1String(RuntimeFontConfig))
-            QFontDatabase::addApplicationFont(font.filePath());
+            families << QFontDatabase::applicationFontFamilies(
+                QFontDatabase::addApplicationFont(font.filePath()));
+    return families;
 }
 
 // A bare system has no fontconfig configuration, and fontconfig then finds no font at all,
 // not even the runtime's: the runtime's own configuration (which also reads the system's where
 // there is one) is used unless the user names another. Before anything asks fontconfig.
+// (Windows has no fontconfig.)
 void useRuntimeFontConfig() {
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         return;
     const QFileInfo program(QStringLiteral("/proc/self/exe"));
@@ -92,6 +103,7 @@ void useRuntimeFontConfig() {
             .filePath(Disc::runtimeFonts() + QLatin1Char('/') + QLatin1String(RuntimeFontConfig)));
     if (config.isFile())
         qputenv("FONTCONFIG_FILE", QFile::encodeName(config.absoluteFilePath()));
+#endif
 }
 
 } // namespace
@@ -101,23 +113,36 @@ int main(int argc, char** argv) {
     AppStart::preferEglOnX11();
     useRuntimeFontConfig();
     QApplication app(argc, argv);
-    // Asked to stop, the player ends as after closing its window; ending on an error or through
-    // exit(), it still gives the display back the mode it had.
+#ifndef Q_OS_WIN
+    // Asked to stop, the player ends as after closing its window. (Windows asks a program to
+    // end by closing its windows.)
     QuitOnSignal quitOnSignal;
+#endif
+    // Ending on an error or through exit(), the player still gives the display back the mode
+    // it had.
     std::set_terminate([] {
         DisplayModes::Display::releaseAll();
         std::abort();
     });
     std::atexit([] { DisplayModes::Display::releaseAll(); }); // exit() from deep inside
     AppStart::loadQtTranslations(app);
-    loadRuntimeFonts();
+    const QStringList discFonts = loadRuntimeFonts();
+#ifdef Q_OS_WIN
+    WinStart::useJapaneseUiFont(discFonts);
+#else
+    Q_UNUSED(discFonts);
+#endif
     StartFolder start = findStartFolder(QCoreApplication::applicationDirPath(),
                                         QCoreApplication::arguments().mid(1));
     if (!start.hasData && start.commandLine.isEmpty()) {
         // Started from the desktop's menu, not from a disc: ask which disc folder to play.
         const QString chosen = QFileDialog::getExistingDirectory(
             nullptr, QStringLiteral("再生するディスクのフォルダを選んでください"));
+#ifdef Q_OS_WIN
+        if (chosen.isEmpty())
+#else
         if (chosen.isEmpty() || quitOnSignal.received())
+#endif
             return 0;
         start = findStartFolder(QCoreApplication::applicationDirPath(), {chosen});
         if (!start.hasData)
@@ -125,6 +150,7 @@ int main(int argc, char** argv) {
     }
     Orvo orvo(start.discFolder, start.commandLine, makeDesktopScreenSaverProbe());
     orvo.start();
+    TestReport::install(orvo.menu());
     if (qEnvironmentVariableIsSet("ORVO_QUIT_WHEN_SHOWN") && orvo.menu())
         orvo.menu()->installEventFilter(new QuitWhenPainted(&app));
     if (qEnvironmentVariableIsSet("ORVO_PLAY_ALL") && orvo.menu())

@@ -29,6 +29,13 @@ packages+=(
     libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-util-dev
     libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xinput-dev libxcb-xkb-dev
 )
+# The Windows player, Orvo.exe: the cross compiler and GoogleTest's sources for its tests;
+# Wine to run them, with GStreamer for the media Wine plays; xdotool to drive its windows.
+windows_player_packages=(
+    g++-mingw-w64-x86-64-posix googletest
+    wine wine64 gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad xdotool
+)
+packages+=("${windows_player_packages[@]}")
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 
@@ -52,3 +59,6 @@ fi
 
 # The runtime's libraries, once per machine (each build prints its time).
 "${SUDO[@]}" "$(dirname "$0")/build-runtime-libs.sh" >/dev/null
+# The Windows player's Qt, built once per machine from Debian's source (minutes; the time is
+# printed), kept in the source-build cache.
+"${SUDO[@]}" "$(dirname "$0")/build-qt-windows.sh" >/dev/null

@@ -8,9 +8,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace AppStart {
 
@@ -31,6 +33,7 @@ bool loadQtTranslations(QCoreApplication& app) {
 }
 
 void ensureRuntimeDir() {
+#ifndef Q_OS_WIN
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
     const uid_t uid = getuid();
@@ -45,11 +48,14 @@ void ensureRuntimeDir() {
     if ((st.st_mode & 0777) != 0700 && chmod(dir.constData(), 0700) != 0)
         return;
     qputenv("XDG_RUNTIME_DIR", dir);
+#endif
 }
 
 void preferEglOnX11() {
+#ifndef Q_OS_WIN
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+#endif
 }
 
 } // namespace AppStart

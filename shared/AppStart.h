@@ -11,12 +11,13 @@ bool loadQtTranslations(QCoreApplication& app);
 
 // Before the application object exists: where the session sets no XDG_RUNTIME_DIR (a plain
 // terminal, su, a container), a private one is made (mode 0700, owned by the user) and set, so
-// Qt neither warns at every start nor uses a folder others could reach.
+// Qt neither warns at every start nor uses a folder others could reach. Nothing on Windows.
 void ensureRuntimeDir();
 
 // Before the application object exists: on X11, OpenGL goes through EGL unless the user chose
 // otherwise. Qt's GLX path ends the program where no GL driver is installed (a bare system
 // running a disc), while EGL then merely fails and video is drawn by the software renderer.
+// Nothing on Windows.
 void preferEglOnX11();
 
 } // namespace AppStart

@@ -11,7 +11,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -40,12 +44,52 @@ std::filesystem::path toFs(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
+#ifdef Q_OS_WIN
+// The C runtime's wide calls, so that any name opens (the narrow ones know the code page
+// only); there is nothing that blocks on open, nor descriptors a program started later
+// could inherit.
+using FileStat = struct _stat64;
+int statFile(const QString& path, FileStat& st) {
+    return ::_wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &st);
+}
+int openFile(const QString& path) {
+    return ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()), _O_RDONLY | _O_BINARY);
+}
+int statOpen(int fd, FileStat& st) {
+    return ::_fstat64(fd, &st);
+}
+int closeFile(int fd) {
+    return ::_close(fd);
+}
+qint64 readFile(int fd, char* buffer, qint64 size) {
+    return ::_read(fd, buffer, unsigned(size));
+}
+#else
+using FileStat = struct stat;
+int statFile(const QString& path, FileStat& st) {
+    return ::stat(QFile::encodeName(path).constData(), &st);
+}
+int openFile(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+int statOpen(int fd, FileStat& st) {
+    return ::fstat(fd, &st);
+}
+int closeFile(int fd) {
+    return ::close(fd);
+}
+qint64 readFile(int fd, char* buffer, qint64 size) {
+    return ::read(fd, buffer, size_t(size));
+}
+#endif
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
     ~Descriptor() {
         if (m_fd >= 0)
-            ::close(m_fd);
+            closeFile(m_fd);
     }
     Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     Descriptor(const Descriptor&) = delete;
@@ -61,14 +105,13 @@ private:
 // device is never opened (opening a pipe blocks until a writer comes, a device may act on it),
 // and once more on what was opened, in case the name changed in between; O_NONBLOCK keeps
 // even that open from blocking.
-Descriptor openRegular(const QString& path, struct stat& st) {
+Descriptor openRegular(const QString& path, FileStat& st) {
     if (path.isEmpty())
         return Descriptor(-1);
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (statFile(path, st) != 0 || !S_ISREG(st.st_mode))
         return Descriptor(-1);
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    Descriptor fd(openFile(path));
+    if (fd.get() < 0 || statOpen(fd.get(), st) != 0 || !S_ISREG(st.st_mode))
         return Descriptor(-1);
     return fd;
 }
@@ -96,15 +139,25 @@ bool isDrive(const QString& component) {
            component[0].unicode() < 0x80 && component[0].isLetter();
 }
 
+// Windows' file systems find a name whatever its case ("C:" and "c:" too).
+bool sameComponent(const std::filesystem::path& a, const std::filesystem::path& b) {
+#ifdef Q_OS_WIN
+    return QString::fromStdU16String(a.u16string())
+               .compare(QString::fromStdU16String(b.u16string()), Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
 } // namespace
 
 bool FileExists(const QString& path) {
-    struct stat st {};
+    FileStat st{};
     return openRegular(dropOneTrailingSeparator(path), st).get() >= 0;
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, Oversize oversize) {
-    struct stat st {};
+    FileStat st{};
     const Descriptor fd = openRegular(path, st);
     if (fd.get() < 0 || maxBytes < 0)
         return std::nullopt;
@@ -117,7 +170,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     char buf[65536];
     while (out.size() <= maxBytes) {
         const qint64 want = std::min<qint64>(sizeof buf, maxBytes + 1 - out.size());
-        const ssize_t n = ::read(fd.get(), buf, static_cast<size_t>(want));
+        const qint64 n = readFile(fd.get(), buf, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -316,7 +369,7 @@ bool isInside(const QString& root, const QString& path) {
     for (; rit != r.end(); ++rit, ++pit) {
         if (rit->empty() && std::next(rit) == r.end())
             break; // a trailing separator of the root
-        if (pit == p.end() || *rit != *pit)
+        if (pit == p.end() || !sameComponent(*rit, *pit))
             return false;
     }
     return true;

@@ -2,15 +2,54 @@
 
 #include <QList>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <memory>
 
 namespace TextCodec {
 namespace {
+
+#ifdef Q_OS_WIN
+
+// Windows' own code page 932 tables, one character at a time. Without best fit: the table
+// below says which best-fit bytes the files receive.
+bool encodeOne(char32_t cp, QByteArray& out) {
+    wchar_t in[2];
+    int inLen = 1;
+    if (cp > 0xFFFF) {
+        in[0] = wchar_t(0xD800 + ((cp - 0x10000) >> 10));
+        in[1] = wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        inLen = 2;
+    } else {
+        in[0] = wchar_t(cp);
+    }
+    char buf[8];
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, in, inLen, buf, sizeof buf,
+                                      nullptr, &usedDefault);
+    if (n <= 0 || usedDefault)
+        return false;
+    out.append(buf, n);
+    return true;
+}
+
+bool decodeOne(const char* bytes, size_t len, QString& out) {
+    wchar_t buf[4];
+    const int n =
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, int(len), buf, int(std::size(buf)));
+    if (n <= 0)
+        return false;
+    out.append(QString::fromWCharArray(buf, n));
+    return true;
+}
+
+#else
 
 struct IconvCloser {
     void operator()(void* cd) const {
@@ -38,6 +77,47 @@ iconv_t decoder() {
     thread_local const IconvHandle cd = openConverter("UTF-16LE", "CP932");
     return static_cast<iconv_t>(cd.get());
 }
+
+// One character through glibc; false when it has no code (or, for some ignorable characters,
+// writes nothing at all).
+bool encodeOne(char32_t cp, QByteArray& out) {
+    const iconv_t cd = encoder();
+    if (cd == nullptr)
+        return false;
+    char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
+                  static_cast<char>((cp >> 16) & 0xFF), static_cast<char>((cp >> 24) & 0xFF)};
+    char buf[8];
+    char* inPtr = in;
+    size_t inLeft = sizeof in;
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+        outPtr == buf)
+        return false;
+    out.append(buf, outPtr - buf);
+    return true;
+}
+
+// One character (one or two bytes); false when CP932 does not assign it.
+bool decodeOne(const char* bytes, size_t len, QString& out) {
+    const iconv_t cd = decoder();
+    if (cd == nullptr)
+        return false;
+    char* inPtr = const_cast<char*>(bytes);
+    size_t inLeft = len;
+    char buf[8];
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+        outPtr == buf)
+        return false;
+    out.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(buf), (outPtr - buf) / 2));
+    return true;
+}
+
+#endif
 
 // What the Windows conversion writes where glibc's CP932 table says otherwise. A code below
 // 0x100 is one byte, else two. Sorted by character.
@@ -191,30 +271,9 @@ void appendCode(QByteArray& out, quint16 code) {
     out.append(static_cast<char>(code & 0xFF));
 }
 
-// One character through glibc; false when it has no code (or, for some ignorable characters,
-// writes nothing at all).
-bool encodeWithIconv(iconv_t cd, char32_t cp, QByteArray& out) {
-    if (cd == nullptr)
-        return false;
-    char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
-                  static_cast<char>((cp >> 16) & 0xFF), static_cast<char>((cp >> 24) & 0xFF)};
-    char buf[8];
-    char* inPtr = in;
-    size_t inLeft = sizeof in;
-    char* outPtr = buf;
-    size_t outLeft = sizeof buf;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-        outPtr == buf)
-        return false;
-    out.append(buf, outPtr - buf);
-    return true;
-}
-
 QByteArray encode(const QString& text) {
     if (isAscii(text))
         return text.toLatin1();
-    const iconv_t cd = encoder();
     const QList<uint> ucs = text.toUcs4();
     QByteArray out;
     out.reserve(ucs.size() * 2);
@@ -226,7 +285,7 @@ QByteArray encode(const QString& text) {
             appendCode(out, fit->code);
         } else if (const int single = windowsSingleByte(c); single >= 0) {
             out.append(static_cast<char>(single));
-        } else if (!encodeWithIconv(cd, c, out)) {
+        } else if (!encodeOne(c, out)) {
             out.append('?');
         }
     }
@@ -257,7 +316,6 @@ QString fromCp932(const QByteArray& bytes) {
     if (std::all_of(bytes.cbegin(), bytes.cend(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(bytes);
-    const iconv_t cd = decoder();
     QString out;
     out.reserve(bytes.size());
     const char* p = bytes.constData();
@@ -280,21 +338,7 @@ QString fromCp932(const QByteArray& bytes) {
         // One character at a time, so that a code CP932 does not assign becomes one "・"
         // and the rest of the text is still read.
         const size_t len = lead ? 2 : 1;
-        char* inPtr = const_cast<char*>(p);
-        size_t inLeft = len;
-        char buf[8];
-        char* outPtr = buf;
-        size_t outLeft = sizeof buf;
-        bool ok = false;
-        if (cd != nullptr) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
-                 inLeft == 0 && outPtr != buf;
-        }
-        if (ok)
-            out.append(
-                QString::fromUtf16(reinterpret_cast<const char16_t*>(buf), (outPtr - buf) / 2));
-        else
+        if (!decodeOne(p, len, out))
             appendChar(out, kUnassigned);
         p += len;
     }

@@ -1,5 +1,6 @@
 #include "clsDShowControl.h"
 
+#include "VideoFit.h"
 #include "VideoWidget.h"
 
 #include <QEventLoop>
@@ -182,30 +183,7 @@ void clsDShowControl::applyBalance() {
 }
 
 QRect clsDShowControl::correctAspect(double PW, double PH, int VW, int VH) {
-    const int pw = int(roundEven(PW));
-    const int ph = int(roundEven(PH));
-    int w = VW;
-    int h = VH;
-    if (VW <= 0 || VH <= 0) {
-        // No picture size known: fill the area.
-        w = pw;
-        h = ph;
-    } else if (!(VW == pw && VH == ph)) {
-        const double rH = double(ph) / VH;
-        const double rW = double(pw) / VW;
-        if (rW >= rH) {
-            h = ph;
-            w = int(std::floor(VW * rH));
-        } else {
-            w = pw;
-            h = int(std::floor(VH * rW));
-        }
-    }
-    w = std::max(1, w);
-    h = std::max(1, h);
-    const int left = int(roundEven((pw - w) / 2.0));
-    const int top = int(roundEven((ph - h) / 2.0));
-    return QRect(left, top, w, h);
+    return VideoFit::correctAspect(PW, PH, VW, VH);
 }
 
 void clsDShowControl::DS_CorrectAspect() {

@@ -91,6 +91,19 @@ QList<DiscExtra> DiscBuild::extras(const DiscBuildInput& in, QStringList& missin
                 .arg(QDir::toNativeSeparators(player)));
     }
 
+    // The Windows player at the root, where autorun.inf points, when asked for.
+    if (in.windowsPlayer) {
+        const QString windows = menu + Disc::autorunProgram();
+        if (FileUtil::FileExists(windows))
+            list.append({DiscExtra::Player, windows, Disc::autorunProgram(), false});
+        else
+            missing.append(
+                QStringLiteral(
+                    "Windows "
+                    "用プレーヤー（%1）が見つからないため、ディスクに入れられませんでした。")
+                    .arg(QDir::toNativeSeparators(windows)));
+    }
+
     // The runtime beside the player, when asked for.
     if (in.runtime) {
         const QString runtime = runtimeFolder(in.appDir);
@@ -413,7 +426,7 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
             break;
         case DiscExtra::Player:
             m_report.done.append(
-                QStringLiteral("プレーヤー %1 をコピーします。").arg(Disc::playerProgram()));
+                QStringLiteral("プレーヤー %1 をコピーします。").arg(extra.target));
             break;
         case DiscExtra::Module:
             break;

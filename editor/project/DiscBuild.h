@@ -27,6 +27,7 @@ struct DiscBuildInput {
     QList<DiscMovie> movies;     // rows 1..MovieCount
     Disc::MenuSettings settings; // the icon and the context-menu rows are used
     bool runtime = false;        // the runtime check box
+    bool windowsPlayer = false;  // Orvo.exe at the root, where autorun.inf points
 };
 
 // A file or folder the build adds beside the project's own files: the skin chosen, the player,

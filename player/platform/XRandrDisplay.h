@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DisplayBackend.h"
+#include "DesktopDisplay.h"
 
 #include <QString>
 
@@ -38,7 +38,3 @@ private:
     unsigned long m_output = 0;
     std::vector<DisplayMode> m_modes;
 };
-
-// The display backend of this desktop: XRandR on an X server, else the screen as Qt sees it
-// (one mode, the current one; nothing to switch to).
-std::unique_ptr<DisplayBackend> makeDesktopDisplayBackend();

@@ -2,6 +2,7 @@
 
 #include "ControlBar.h"
 #include "DesktopActions.h"
+#include "DesktopDisplay.h"
 #include "DiscContract.h"
 #include "KeyCodes.h"
 #include "Layout.h"
@@ -10,7 +11,6 @@
 #include "PictureBox.h"
 #include "PicturePlaces.h"
 #include "PreviewPort.h"
-#include "XRandrDisplay.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,9 +1,9 @@
 #include "PlaybackWindow.h"
 
 #include "ControlBar.h"
+#include "DesktopDisplay.h"
 #include "DesktopScreenSaver.h"
 #include "PictureBox.h"
-#include "XRandrDisplay.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +20,8 @@ namespace TestSupport {
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/bexel-test-XXXXXX")) {}
 
+// The Windows player's tests (run under Wine) have no mount namespaces.
+#ifndef Q_OS_WIN
 namespace {
 const char* const kFiller = "/.filler";
 } // namespace
@@ -75,6 +79,7 @@ bool SmallDisk::fill() {
 void SmallDisk::unfill() {
     ::unlink((QFile::encodeName(m_dir.path()) + kFiller).constData());
 }
+#endif
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -21,6 +21,7 @@ private:
     QTemporaryDir m_dir;
 };
 
+#ifndef Q_OS_WIN
 // A small file system of its own (a tmpfs of `bytes`), mounted over a temporary folder in a
 // private mount namespace that this thread enters on first use: nothing outside the test sees
 // it, and it goes away with the test. Mounting needs root, as the tests run.
@@ -45,6 +46,7 @@ private:
     QString m_error;
     bool m_mounted = false;
 };
+#endif
 
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
