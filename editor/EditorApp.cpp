@@ -118,12 +118,9 @@ void EditorApp::makeImage() {
         QDir::homePath() + QLatin1Char('/') + folder + QStringLiteral(".iso"));
     if (target.isEmpty())
         return;
-    // Inside the project the image would go onto the next image of it.
-    if (FileUtil::isInside(m_ctx.ProjectPath, target)) {
-        Messages::show(window,
-                       QStringLiteral("ディスクイメージはプロジェクトのフォルダの外に保存してく"
-                                      "ださい。"),
-                       kImageCaption, MsgIcon::Exclamation);
+    if (const std::optional<QString> refused =
+            DiscImage::targetProblem(m_ctx.ProjectPath, target)) {
+        Messages::show(window, *refused, kImageCaption, MsgIcon::Exclamation);
         return;
     }
     DiscBuildInput in = DiscImage::savedInput(m_ctx.ProjectPath);

@@ -7,9 +7,31 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
+namespace {
+
+// --help and --version: printed without a display.
+int printAbout(bool help) {
+    QString text = QStringLiteral("bexel %1").arg(QStringLiteral(BEXEL_VERSION));
+    if (help)
+        text = QStringLiteral("使い方：bexel（メニューディスクのエディターを開きます）\n") +
+               DiscBuild::commandUsage() + QLatin1Char('\n') + DiscImage::commandUsage() +
+               QLatin1Char('\n') + DiscBurner::commandUsage() +
+               QStringLiteral("\n使い方：bexel --help | --version");
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                      std::strcmp(argv[1], "--version") == 0)) {
+        QCoreApplication app(argc, argv);
+        return printAbout(std::strcmp(argv[1], "--version") != 0);
+    }
     // The disc builds for scripts: no display needed, no window shown.
     if (argc >= 2 && std::strcmp(argv[1], "--build-disc") == 0) {
         QCoreApplication app(argc, argv);

@@ -551,6 +551,15 @@ void DiscBuildJob::onLaidOut() {
 
 // ---- From the command line -------------------------------------------------------------
 
+QString DiscBuild::commandUsage() {
+    return QStringLiteral("使い方：bexel --build-disc プロジェクトのフォルダ [--runtime]");
+}
+
+QString DiscBuild::noProjectFolder(const QString& folder) {
+    return QStringLiteral("プロジェクトのフォルダ「%1」がありません。")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 int DiscBuild::runCommand(const QStringList& args) {
     const auto print = [](const QString& line, FILE* to) {
         std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
@@ -563,13 +572,17 @@ int DiscBuild::runCommand(const QStringList& args) {
         else if (project.isEmpty() && !a.startsWith(QLatin1String("--")))
             project = a;
         else {
-            print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+            print(commandUsage(), stderr);
             return 2;
         }
     }
-    if (project.isEmpty() || !isFolder(project)) {
-        print(QStringLiteral("usage: bexel --build-disc PROJECT_FOLDER [--runtime]"), stderr);
+    if (project.isEmpty()) {
+        print(commandUsage(), stderr);
         return 2;
+    }
+    if (!isFolder(project)) {
+        print(QStringLiteral("失敗： ") + noProjectFolder(project), stderr);
+        return 1;
     }
 
     DiscBuildInput in;
@@ -594,13 +607,15 @@ int DiscBuild::runCommand(const QStringList& args) {
     for (const QString& line : build.report().done)
         print(line, stdout);
     if (build.report().runtimeBytes > 0)
-        print(QStringLiteral("runtime: %1 MiB")
-                  .arg(double(build.report().runtimeBytes) / (1 << 20), 0, 'f', 1),
+        print(QStringLiteral("ランタイム：%1 MiB").arg(mebibytes(build.report().runtimeBytes)),
               stdout);
     for (const QString& line : build.report().failures)
         print(QStringLiteral("失敗： ") + line, stderr);
-    if (!build.report().ok())
+    if (!build.report().ok()) {
+        for (const QString& line : build.report().notes)
+            print(line, stdout);
         return 1;
-    print(build.finalMessage().text, stdout);
+    }
+    print(QString(build.finalMessage().text).replace(kCrLf, QStringLiteral("\n")), stdout);
     return 0;
 }

@@ -115,6 +115,9 @@ public:
     // was done goes to the standard output, what failed to the error output. 0 when all was
     // done, 1 when something failed, 2 for a wrong command line.
     static int runCommand(const QStringList& args);
+    // Its usage line, and what the command lines say of a project folder that is not there.
+    static QString commandUsage();
+    static QString noProjectFolder(const QString& folder);
 
 private:
     struct Copy {

@@ -566,13 +566,17 @@ Result burn(const QString& imagePath, const QString& address, const Options& opt
     return r;
 }
 
+QString commandUsage() {
+    return QStringLiteral(
+        "使い方：bexel --burn イメージ ドライブのアドレス [--speed KBPS] [--no-verify]");
+}
+
 int runCommand(const QStringList& args) {
     const auto print = [](const QString& line, FILE* to) {
         std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
         std::fflush(to);
     };
-    const QString usage =
-        QStringLiteral("usage: bexel --burn IMAGE DRIVE_ADDRESS [--speed KBPS] [--no-verify]");
+    const QString usage = commandUsage();
     QStringList positional;
     Options options;
     for (int i = 0; i < args.size(); ++i) {

@@ -86,5 +86,7 @@ Result burn(const QString& imagePath, const QString& address, const Options& opt
 // "--burn"): progress and the result go to the standard output, a failure to the error output.
 // 0 on success, 1 on failure, 2 for a wrong command line.
 int runCommand(const QStringList& args);
+// Its usage line.
+QString commandUsage();
 
 } // namespace DiscBurner

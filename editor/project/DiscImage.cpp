@@ -619,13 +619,24 @@ MessageRequest finalMessage(const Report& report, const QString& target) {
             QStringLiteral("完了"), MsgIcon::Information, MsgButtons::Ok};
 }
 
+QString commandUsage() {
+    return QStringLiteral(
+        "使い方：bexel --build-image プロジェクトのフォルダ イメージ.iso [--runtime]");
+}
+
+std::optional<QString> targetProblem(const QString& projectPath, const QString& target) {
+    // Inside the project the image would go onto the next image of it.
+    if (!FileUtil::isInside(FileUtil::withSlash(projectPath), target))
+        return std::nullopt;
+    return QStringLiteral("ディスクイメージはプロジェクトのフォルダの外に保存してください。");
+}
+
 int runCommand(const QStringList& args) {
     const auto print = [](const QString& line, FILE* to) {
         std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
         std::fflush(to);
     };
-    const QString usage =
-        QStringLiteral("usage: bexel --build-image PROJECT_FOLDER OUT.iso [--runtime]");
+    const QString usage = commandUsage();
     QStringList positional;
     bool runtime = false;
     for (const QString& a : args) {
@@ -636,21 +647,28 @@ int runCommand(const QStringList& args) {
         else
             positional.append(QString()); // an unknown option: wrong command line
     }
-    if (positional.size() != 2 || positional.contains(QString()) ||
-        !QFileInfo(positional[0]).isDir()) {
+    if (positional.size() != 2 || positional.contains(QString())) {
         print(usage, stderr);
         return 2;
+    }
+    if (!QFileInfo(positional[0]).isDir()) {
+        print(QStringLiteral("失敗： ") + DiscBuild::noProjectFolder(positional[0]), stderr);
+        return 1;
     }
     DiscBuildInput in = savedInput(QFileInfo(positional[0]).absoluteFilePath());
     in.appDir = QCoreApplication::applicationDirPath();
     in.runtime = runtime;
+    const QString target = QFileInfo(positional[1]).absoluteFilePath();
+    if (const std::optional<QString> refused = targetProblem(in.projectPath, target)) {
+        print(QStringLiteral("失敗： ") + *refused, stderr);
+        return 1;
+    }
 
     const Plan p = plan(in);
-    const QString target = QFileInfo(positional[1]).absoluteFilePath();
     QString why;
     const qint64 predicted = predictSectors(p, &why);
     if (predicted >= 0)
-        print(QStringLiteral("predicted: %1 sectors").arg(predicted), stdout);
+        print(QStringLiteral("予測：%1 セクタ").arg(predicted), stdout);
     int shown = -1;
     const Report r = write(p, target, [&](qint64 done, qint64 total) {
         const int percent = total > 0 ? int(done * 100 / total) : 100;
@@ -670,7 +688,7 @@ int runCommand(const QStringList& args) {
     for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print(QStringLiteral("失敗： ") + line, stderr);
     if (r.sectors > 0)
-        print(QStringLiteral("written: %1 sectors").arg(r.sectors), stdout);
+        print(QStringLiteral("書き込み：%1 セクタ").arg(r.sectors), stdout);
     return r.ok() && left.isEmpty() ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -101,6 +102,12 @@ MessageRequest finalMessage(const Report& report, const QString& target);
 // output, every movie left off and every failure to the error output. 0 when all was done, 1
 // when something failed, 2 for a wrong command line.
 int runCommand(const QStringList& args);
+// Its usage line.
+QString commandUsage();
+
+// Why the image may not be written to `target`: inside the project it would go onto the next
+// image of it. Nothing when it may.
+std::optional<QString> targetProblem(const QString& projectPath, const QString& target);
 
 } // namespace DiscImage
 
