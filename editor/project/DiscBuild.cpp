@@ -3,11 +3,11 @@
 #include "AtomicFile.h"
 #include "DiscPage.h"
 #include "FileUtil.h"
+#include "FolderView.h"
 #include "MenuData.h"
 #include "TextCodec.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -484,7 +484,7 @@ MessageRequest DiscBuild::finalMessage() const {
 DiscBuildJob::DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder)
     : QObject(window), m_window(window), m_build(std::move(input)),
       m_openFolder(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
-          return QDesktopServices::openUrl(url);
+          return FolderView::show(url.toLocalFile());
       })) {}
 
 DiscBuildJob::~DiscBuildJob() {
@@ -541,7 +541,9 @@ void DiscBuildJob::onLaidOut() {
     m_dialog = nullptr;
     if (!m_build.report().cancelled &&
         !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
-        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。")
+        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。フォルダを開く"
+                                           "ファイルマネージャーが見つからないか、起動できません"
+                                           "でした。")
                                 .arg(QDir::toNativeSeparators(m_build.input().projectPath)));
     const MessageRequest message = m_build.finalMessage();
     Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
