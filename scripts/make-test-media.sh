@@ -37,7 +37,7 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 out=$1
-stamp="$out/.made-v3"
+stamp="$out/.made-v4"
 if [ -f "$stamp" ]; then
     exit 0
 fi

@@ -100,8 +100,8 @@ void Batch::discard() {}
 Result Batch::copy(const QString& source, const QString& target) {
     return AtomicFile::copy(source, target);
 }
-Result Batch::write(const QString& target, const QByteArray& bytes) {
-    return AtomicFile::write(target, bytes);
+Result Batch::write(const QString& target, const QByteArray& bytes, int) {
+    return AtomicFile::write(target, bytes); // no execute bits here
 }
 Result Batch::commit() {
     return {};
@@ -482,14 +482,14 @@ Result Batch::copy(const QString& source, const QString& target) {
     return {};
 }
 
-Result Batch::write(const QString& target, const QByteArray& bytes) {
+Result Batch::write(const QString& target, const QByteArray& bytes, int mode) {
     TempFile file(target);
     QString why;
     if (isFolder(file.target()))
         return failedWith(EISDIR);
     if (!watch(folderOf(file.target()), why))
         return failed(why);
-    if (!file.open(-1, true) || !writeAll(file.fd(), bytes.constData(), bytes.size()) ||
+    if (!file.open(mode, true) || !writeAll(file.fd(), bytes.constData(), bytes.size()) ||
         !file.close())
         return failedWith(errno);
     m_files.push_back({file.release(), file.target()});
@@ -516,9 +516,8 @@ Result Batch::commit() {
         }
     }
     m_files = std::move(left);
-    // The new names on the disk too.
-    for (const int fd : std::as_const(m_fileSystems))
-        ::syncfs(fd);
+    // The names follow with the file system's next commit: whenever that comes, each name
+    // holds its old file or its new one, whole.
     discard();
     return result;
 }

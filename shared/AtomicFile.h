@@ -50,8 +50,9 @@ bool outOfSpace(const Result& result);
 // Many files made durable together, for a build of hundreds: each file goes to its temporary
 // name as it is added (every write checked at once, copies by copy_file_range, so a file system
 // that shares blocks shares them), commit() then flushes each file system once and renames
-// them all. A failed flush renames nothing; a batch destroyed before its commit removes its
-// temporary files. Stopped at any point, every target is the old file or the new one.
+// them all (the renames reach the disk with the file system's next commit). A failed flush renames
+// nothing; a batch destroyed before its commit removes its temporary files. Stopped at any point,
+// every target is the old file or the new one.
 class Batch {
 public:
     Batch() = default;
@@ -60,7 +61,8 @@ public:
     Batch& operator=(const Batch&) = delete;
 
     Result copy(const QString& source, const QString& target);
-    Result write(const QString& target, const QByteArray& bytes);
+    // `mode`: the new file's permissions (-1: the target's own, or the default for a new file).
+    Result write(const QString& target, const QByteArray& bytes, int mode = -1);
     Result commit();
     qsizetype pending() const { return qsizetype(m_files.size()); }
 

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir dir;
-        const DiscBuildInput in = BenchProject::make(dir.path());
+        // The videos exist (sparse files: the build only makes their folders).
+        const DiscBuildInput in = BenchProject::make(dir.path(), 1 << 20);
         DiscBuild disc(in);
         ::sync();
         QElapsedTimer t;

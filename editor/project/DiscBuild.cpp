@@ -248,7 +248,7 @@ void DiscBuild::settleNames(const Ask& ask) {
 
 // ---- Files --------------------------------------------------------------------------------
 
-void DiscBuild::writeAutorun() {
+void DiscBuild::writeAutorun(AtomicFile::Batch& batch) {
     // What the file on the disk holds is known from the write itself: a file left from an
     // earlier build would read back the same even where nothing could be written.
     const AtomicFile::Result autorun =
@@ -260,20 +260,19 @@ void DiscBuild::writeAutorun() {
                  .arg(Disc::autorunFile(), autorun.error));
 
     const QString script = FileUtil::findNoCase(m_in.projectPath, Disc::autorunScript());
-    const AtomicFile::Result written = AtomicFile::write(script, autorunScriptText());
-    if (written && QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner |
-                                                     QFile::ExeGroup | QFile::ExeOther))
+    const AtomicFile::Result written = batch.write(script, autorunScriptText(), 0755);
+    if (written)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::autorunScript()));
     else
         fail(QStringLiteral("%1 を書き込めませんでした（%2）。")
                  .arg(Disc::autorunScript(), written.error));
 }
 
-void DiscBuild::writePage() {
+void DiscBuild::writePage(AtomicFile::Batch& batch) {
     const QString page = onDisc(Disc::pageFile());
     if (page.isEmpty())
         return;
-    const AtomicFile::Result written = AtomicFile::write(
+    const AtomicFile::Result written = batch.write(
         page, DiscPage::html(m_in.projectPath, DiscPage::projectSpelling(m_in.projectPath)));
     if (written)
         m_report.done.append(QStringLiteral("%1 を書き込みました。").arg(Disc::pageFile()));
@@ -338,7 +337,7 @@ void DiscBuild::planTree(const QString& source, const QString& target, QList<Cop
 }
 
 void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const Progress& progress,
-                          const std::atomic<bool>* cancel) {
+                          const std::atomic<bool>* cancel, AtomicFile::Batch& batch) {
     for (const QString& folder : folders) {
         if (!FileUtil::isInside(m_in.projectPath, folder) || !QDir().mkpath(folder))
             fail(QStringLiteral("フォルダ「%1」を作れませんでした。")
@@ -350,9 +349,6 @@ void DiscBuild::runCopies(QList<Copy>& plan, const QStringList& folders, const P
     qint64 done = 0;
     if (progress)
         progress(0, total);
-    // The copies become the disc's files together, after one flush: stopped before, the disc
-    // keeps every earlier file, never a new player beside an old runtime.
-    AtomicFile::Batch batch;
     for (const Copy& c : plan) {
         if (cancel && cancel->load()) {
             m_report.cancelled = true;
@@ -393,8 +389,12 @@ QString DiscBuild::onDisc(const QString& relative) {
 }
 
 void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel) {
-    writeAutorun();
-    writePage();
+    // The copies and the generated files become the disc's files together, after one flush:
+    // stopped before, the disc keeps every earlier file, never a new player beside an old
+    // runtime.
+    AtomicFile::Batch batch;
+    writeAutorun(batch);
+    writePage(batch);
     makeVideoFolders();
 
     QList<Copy> plan;
@@ -437,7 +437,7 @@ void DiscBuild::layOut(const Progress& progress, const std::atomic<bool>* cancel
     for (const QString& line : missing)
         fail(line);
 
-    runCopies(plan, folders, progress, cancel);
+    runCopies(plan, folders, progress, cancel, batch);
 }
 
 void DiscBuild::noteEarlierRuntime() {

@@ -129,9 +129,10 @@ private:
     // The entry `relative` ("/" separated) below the disc root in the spelling found there, or
     // empty (and listed) when it is a link leading out of the disc.
     QString onDisc(const QString& relative);
-    void writeAutorun();
+    // autorun.inf at once; autorun.sh into `batch`, made durable with the copies.
+    void writeAutorun(AtomicFile::Batch& batch);
     // index.html at the disc root: the menu for a computer without the player.
-    void writePage();
+    void writePage(AtomicFile::Batch& batch);
     void makeVideoFolders();
     // Without the runtime box: a runtime an earlier build left in the folder is noted.
     void noteEarlierRuntime();
@@ -139,7 +140,7 @@ private:
     void planTree(const QString& source, const QString& target, QList<Copy>& plan,
                   QStringList& folders);
     void runCopies(QList<Copy>& plan, const QStringList& folders, const Progress& progress,
-                   const std::atomic<bool>* cancel);
+                   const std::atomic<bool>* cancel, AtomicFile::Batch& batch);
     void fail(const QString& what) { m_report.failures.append(what); }
 
     DiscBuildInput m_in;

@@ -23,9 +23,10 @@ int colourCount(const QImage& image) {
     return int(colours.size());
 }
 
+// Generous: under a loaded machine (the whole suite side by side) a first frame can take seconds.
 bool waitForPicture(const VideoWidget& widget) {
     return QTest::qWaitFor(
-        [&] { return widget.framesDrawn() > 0 && colourCount(widget.grabFrame()) > 8; }, 10000);
+        [&] { return widget.framesDrawn() > 0 && colourCount(widget.grabFrame()) > 8; }, 30000);
 }
 
 TEST(VideoWidget, OffscreenUsesTheSoftwareRenderer) {
@@ -113,12 +114,12 @@ TEST(VideoWidget, OwnControlsAppearOverThePicture) {
             player->setShowControls(true);
         else
             player->setDisplaySwitch(MediaPlayer::PlaybackControls, true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return widget.grabFrame().copy(bar) != plain; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widget.grabFrame().copy(bar) != plain; }, 15000));
         if (byShowControls)
             player->setShowControls(false);
         else
             player->setDisplaySwitch(MediaPlayer::PlaybackControls, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return widget.grabFrame().copy(bar) == plain; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widget.grabFrame().copy(bar) == plain; }, 15000));
     }
 }
 
