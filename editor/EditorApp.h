@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DiscBuild.h"
 #include "EditorContext.h"
 
 #include <QObject>
@@ -11,8 +10,10 @@ class DiscImageSizer;
 class Form1;
 class Open2;
 
-// Ties the project dialog to the main window: the dialog is the first window; opening a
-// project loads it into the main window, which is created at the first open.
+// Wires the editor's windows together: the project dialog is the first window; opening a
+// project loads it into the main window, which is created at the first open; the main window's
+// requests go to the disc jobs, and what the disc would hold to the image's size. It holds no
+// behaviour of its own and never reaches into a window's widgets.
 class EditorApp : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +34,6 @@ private:
     void onProjectOpened();
     void showDialogAgain();
     void onDialogClosed();
-    // What the disc build and the image's size take from the main window now.
-    DiscBuildInput windowInput() const;
-    // Command strip item 3: asks to save, asks where, writes the image.
-    void makeImage();
 
     EditorContext m_ctx;
     std::unique_ptr<Open2> m_dialog;

@@ -69,6 +69,36 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
     setImageEnabled(isSignalConnected(QMetaMethod::fromSignal(&Form1::imageRequested)));
     connect(m_command17, &QPushButton::clicked, this, &Form1::SaveCodecSettings);
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
+
+    // The capacity check counts what the build adds beside the videos.
+    m_movies->setDiscFilesSize(
+        [this] { return DiscBuild::playerBytes(m_ctx.AppDir, runtimeOnDisc()); });
+    connect(m_movies, &MovieListPanel::discContentsChanged, this, &Form1::discContentsChanged);
+    connect(m_check2, &QCheckBox::toggled, this, &Form1::discContentsChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &Form1::discContentsChanged);
+    connect(this, &Form1::projectSaved, this, &Form1::discContentsChanged);
+}
+
+DiscBuildInput Form1::discInput() const {
+    DiscBuildInput in;
+    in.projectPath = m_ctx.ProjectPath;
+    in.appDir = m_ctx.AppDir;
+    in.tempDir = m_ctx.TempDir;
+    in.settings = menuSettings();
+    in.runtime = runtimeOnDisc();
+    const MovieListModel* list = m_movies->model();
+    for (int r = 1; r <= list->MovieCount(); ++r)
+        in.movies.append(
+            {list->text(r, MovieListModel::ColDisc), list->text(r, MovieListModel::ColSource)});
+    return in;
+}
+
+bool Form1::runtimeOnDisc() const {
+    return m_check2->isChecked();
+}
+
+void Form1::showImageSize(qint64 sectors) {
+    m_movies->showImageSize(sectors);
 }
 
 Form1::~Form1() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiscBuild.h"
 #include "EditorContext.h"
 #include "MenuData.h"
 
@@ -47,6 +48,15 @@ public:
     MenuSettings menuSettings() const;
     void setMenuSettings(const MenuSettings& settings);
 
+    // What the disc jobs take from the window: the project, the program and work folders, the
+    // menu settings, columns 4 and 5 of rows 1..MovieCount and the runtime box. A copy: the
+    // window may change while a job runs.
+    DiscBuildInput discInput() const;
+    // The runtime box ("必要なランタイムファイルをディスクに入れる") is ticked.
+    bool runtimeOnDisc() const;
+    // The disc image's size in sectors on the movie list's "Disk" tab; -1: not known yet.
+    void showImageSize(qint64 sectors);
+
     CommandStrip* Picture3() const { return m_strip; }
     QTabWidget* SSTab1() const { return m_tabs; }
     QComboBox* Combo1() const { return m_combo1; }
@@ -77,6 +87,9 @@ signals:
     void imageRequested();
     // The project was saved.
     void projectSaved();
+    // What the disc would hold may have changed: the list, the runtime box, a save, or what
+    // another tab wrote (a tab was left).
+    void discContentsChanged();
     // The window was closed: the editor ends.
     void windowClosed();
 

@@ -1,64 +1,33 @@
 #include "MessageBox.h"
 
-#include <QMessageBox>
+#include <cstdio>
 
 namespace {
 
-class QtMessageService final : public MessageService {
+// Without a screen: the message on the error output, and the answer a user who cannot be
+// asked gives (No to a question, Cancel where it is offered).
+class ErrorOutputService final : public MessageService {
 public:
-    MsgAnswer show(QWidget* parent, const MessageRequest& r) override {
-        QMessageBox box(parent);
-        box.setWindowTitle(r.caption.isEmpty() ? QString::fromUtf8(Messages::DefaultCaption)
-                                               : r.caption);
-        box.setText(r.text);
-        switch (r.icon) {
-        case MsgIcon::None:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        case MsgIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case MsgIcon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MsgIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MsgIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        }
+    MsgAnswer show(QWidget*, const MessageRequest& r) override {
+        const QString caption =
+            r.caption.isEmpty() ? QString::fromUtf8(Messages::DefaultCaption) : r.caption;
+        std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
+                     r.text.toLocal8Bit().constData());
         switch (r.buttons) {
         case MsgButtons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
+            return MsgAnswer::Ok;
         case MsgButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            break;
-        case MsgButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case MsgButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Yes);
-            break;
-        }
-        box.setAccessibleName(box.windowTitle());
-        switch (box.exec()) {
-        case QMessageBox::Yes:
-            return MsgAnswer::Yes;
-        case QMessageBox::No:
             return MsgAnswer::No;
-        case QMessageBox::Cancel:
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
             return MsgAnswer::Cancel;
-        default:
-            return r.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
         }
+        return MsgAnswer::Ok;
     }
 };
 
-QtMessageService g_qtService;
+ErrorOutputService g_errorOutput;
+MessageService* g_desktop = nullptr;
 MessageService* g_service = nullptr;
 
 } // namespace
@@ -66,11 +35,17 @@ MessageService* g_service = nullptr;
 namespace Messages {
 
 MessageService& service() {
-    return g_service != nullptr ? *g_service : g_qtService;
+    if (g_service != nullptr)
+        return *g_service;
+    return g_desktop != nullptr ? *g_desktop : g_errorOutput;
 }
 
 void setService(MessageService* s) {
     g_service = s;
+}
+
+void setDesktopService(MessageService* s) {
+    g_desktop = s;
 }
 
 MsgAnswer show(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,

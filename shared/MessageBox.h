@@ -31,8 +31,11 @@ inline const char* const DefaultCaption = "Bexel";
 MsgAnswer show(QWidget* parent, const QString& text, const QString& caption = {},
                MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok);
 
-// The service in use: QMessageBox unless a test put its own in place (null restores it).
+// The service in use: the one a test put in place (null restores the other), else the
+// desktop's message boxes where a program installed them (DesktopDialogs), else the error
+// output.
 MessageService& service();
 void setService(MessageService* service);
+void setDesktopService(MessageService* service);
 
 } // namespace Messages

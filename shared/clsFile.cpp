@@ -1,7 +1,6 @@
 #include "clsFile.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -11,23 +10,15 @@ clsFile::Chooser& chooserSlot() {
     return chooser;
 }
 
-QString qtChooser(QWidget* owner, const FileDialogRequest& r) {
-    QFileDialog dlg(owner, r.title, r.initialFolder);
-    if (r.save) {
-        dlg.setFileMode(QFileDialog::AnyFile);
-        dlg.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
-        dlg.setDefaultSuffix(r.suffix);
-        dlg.selectFile(r.suggestedName);
-    } else {
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    }
-    dlg.setNameFilters(r.filters);
-    if (!r.filters.isEmpty())
-        dlg.selectNameFilter(r.filters.first());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().first();
+clsFile::Chooser& desktopSlot() {
+    static clsFile::Chooser chooser;
+    return chooser;
+}
+
+// The chooser of a test, else the desktop's; without either, Cancel.
+QString choose(QWidget* owner, const FileDialogRequest& r) {
+    const clsFile::Chooser& c = chooserSlot() ? chooserSlot() : desktopSlot();
+    return c ? c(owner, r) : QString();
 }
 
 // A Windows pattern list "*.jpg;*.bmp" becomes Qt's "(*.jpg *.bmp)".
@@ -55,8 +46,7 @@ FileDialogRequest clsFile::makeRequest(const QString& title, const QString& filt
 QString clsFile::File_select(const QString& title, const QString& filterName,
                              const QString& filterPattern, const QString& initialFolder) const {
     const FileDialogRequest r = makeRequest(title, filterName, filterPattern, initialFolder);
-    const Chooser& c = chooserSlot();
-    const QString chosen = c ? c(m_owner, r) : qtChooser(m_owner, r);
+    const QString chosen = choose(m_owner, r);
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return {};
     return chosen;
@@ -69,8 +59,7 @@ QString clsFile::File_save(const QString& title, const QString& filterName,
     r.save = true;
     r.suggestedName = suggested.fileName();
     r.suffix = filterPattern.section(QLatin1Char('.'), 1).section(QLatin1Char(';'), 0, 0);
-    const Chooser& c = chooserSlot();
-    QString chosen = c ? c(m_owner, r) : qtChooser(m_owner, r);
+    QString chosen = choose(m_owner, r);
     if (chosen.isEmpty() || QFileInfo(chosen).isDir())
         return {};
     if (QFileInfo(chosen).suffix().isEmpty() && !r.suffix.isEmpty())
@@ -80,4 +69,8 @@ QString clsFile::File_save(const QString& title, const QString& filterName,
 
 void clsFile::setChooser(Chooser chooser) {
     chooserSlot() = std::move(chooser);
+}
+
+void clsFile::setDesktopChooser(Chooser chooser) {
+    desktopSlot() = std::move(chooser);
 }

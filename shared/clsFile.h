@@ -39,8 +39,10 @@ public:
                                          const QString& filterPattern,
                                          const QString& initialFolder);
 
-    // Tests put their own chooser here; null restores the QFileDialog one.
+    // Tests put their own chooser here; null restores the desktop's.
     static void setChooser(Chooser chooser);
+    // The desktop's file dialog, installed by a program with a screen (DesktopDialogs).
+    static void setDesktopChooser(Chooser chooser);
 
 private:
     QWidget* m_owner;

@@ -3,20 +3,15 @@
 #include "AtomicFile.h"
 #include "DiscPage.h"
 #include "FileUtil.h"
-#include "FolderView.h"
 #include "MenuData.h"
 #include "TextCodec.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -477,147 +472,4 @@ MessageRequest DiscBuild::finalMessage() const {
     return {QStringLiteral("このフォルダの中身を動画ファイルと一緒にCDに焼いてください") + kCrLf +
                 folder + notes,
             QStringLiteral("完了"), MsgIcon::Exclamation, MsgButtons::Ok};
-}
-
-// ---- From the main window ---------------------------------------------------------------
-
-DiscBuildJob::DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder)
-    : QObject(window), m_window(window), m_build(std::move(input)),
-      m_openFolder(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
-          return FolderView::show(url.toLocalFile());
-      })) {}
-
-DiscBuildJob::~DiscBuildJob() {
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
-
-QProgressDialog* DiscBuildJob::openProgress(QWidget* window, const QString& label,
-                                            const QString& title, std::atomic<bool>& cancel) {
-    auto* dialog = new QProgressDialog(label, QStringLiteral("キャンセル"), 0, 1000, window);
-    dialog->setWindowTitle(title);
-    dialog->setAccessibleName(title);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(300);
-    dialog->setValue(0);
-    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&cancel] { cancel = true; });
-    return dialog;
-}
-
-void DiscBuildJob::start() {
-    m_build.settleNames([this](const MessageRequest& r) {
-        return Messages::show(m_window, r.text, r.caption, r.icon, r.buttons);
-    });
-
-    m_dialog = openProgress(m_window, QStringLiteral("ディスクのフォルダを作成しています…"),
-                            QStringLiteral("ディスクの作成"), m_cancel);
-    // Emitted on the worker thread, shown on this one.
-    connect(this, &DiscBuildJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
-        m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-    });
-
-    m_thread = QThread::create([this] {
-        try {
-            m_build.layOut([this](qint64 done, qint64 total) { emit progressed(done, total); },
-                           &m_cancel);
-        } catch (const std::exception& e) {
-            m_build.noteFailure(QString::fromLocal8Bit(e.what()));
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &DiscBuildJob::onLaidOut);
-    m_thread->start();
-}
-
-void DiscBuildJob::onLaidOut() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    delete m_dialog;
-    m_dialog = nullptr;
-    if (!m_build.report().cancelled &&
-        !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
-        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。フォルダを開く"
-                                           "ファイルマネージャーが見つからないか、起動できません"
-                                           "でした。")
-                                .arg(QDir::toNativeSeparators(m_build.input().projectPath)));
-    const MessageRequest message = m_build.finalMessage();
-    Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
-    emit finished();
-    deleteLater();
-}
-
-// ---- From the command line -------------------------------------------------------------
-
-QString DiscBuild::commandUsage() {
-    return QStringLiteral("使い方：bexel --build-disc プロジェクトのフォルダ [--runtime]");
-}
-
-QString DiscBuild::noProjectFolder(const QString& folder) {
-    return QStringLiteral("プロジェクトのフォルダ「%1」がありません。")
-        .arg(QDir::toNativeSeparators(folder));
-}
-
-int DiscBuild::runCommand(const QStringList& args) {
-    const auto print = [](const QString& line, FILE* to) {
-        std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
-    };
-    QString project;
-    bool runtime = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--runtime"))
-            runtime = true;
-        else if (project.isEmpty() && !a.startsWith(QLatin1String("--")))
-            project = a;
-        else {
-            print(commandUsage(), stderr);
-            return 2;
-        }
-    }
-    if (project.isEmpty()) {
-        print(commandUsage(), stderr);
-        return 2;
-    }
-    if (!isFolder(project)) {
-        print(QStringLiteral("失敗： ") + noProjectFolder(project), stderr);
-        return 1;
-    }
-
-    DiscBuildInput in;
-    in.projectPath = QFileInfo(project).absoluteFilePath();
-    in.appDir = QCoreApplication::applicationDirPath();
-    in.runtime = runtime;
-    const LoadedProject loaded = MenuData::load(FileUtil::withSlash(in.projectPath));
-    in.settings = loaded.settings;
-    for (int i = 1; i <= loaded.movieCount && i < loaded.records.size(); ++i)
-        in.movies.append({loaded.records[i].discPath, loaded.records[i].source});
-
-    DiscBuild build(in);
-    // No one to ask: every name stays as it is, and is listed here.
-    build.settleNames([&](const MessageRequest& r) {
-        print(QString(r.text).replace(kCrLf, QStringLiteral(" ")) + QStringLiteral(" → いいえ"),
-              stdout);
-        return MsgAnswer::No;
-    });
-    build.layOut();
-    if (const QString left = MenuData::leftOut(loaded); !left.isEmpty())
-        build.noteFailure(left);
-    for (const QString& line : build.report().done)
-        print(line, stdout);
-    if (build.report().runtimeBytes > 0)
-        print(QStringLiteral("ランタイム：%1 MiB").arg(mebibytes(build.report().runtimeBytes)),
-              stdout);
-    for (const QString& line : build.report().failures)
-        print(QStringLiteral("失敗： ") + line, stderr);
-    if (!build.report().ok()) {
-        for (const QString& line : build.report().notes)
-            print(line, stdout);
-        return 1;
-    }
-    print(QString(build.finalMessage().text).replace(kCrLf, QStringLiteral("\n")), stdout);
-    return 0;
 }

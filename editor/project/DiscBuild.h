@@ -5,17 +5,12 @@
 #include "MessageBox.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <atomic>
 #include <functional>
 #include <optional>
-
-class QProgressDialog;
-class QWidget;
 
 // One movie as the disc build sees it: columns 4 and 5 of the movie list.
 struct DiscMovie {
@@ -110,15 +105,6 @@ public:
     // What autorun.sh holds: desktops that honour removable-media autorun offer to run it.
     static QByteArray autorunScriptText();
 
-    // "bexel --build-disc PROJECT_FOLDER [--runtime]" (the arguments after "--build-disc"):
-    // the same steps without windows. Every question is answered No, nothing is shown; what
-    // was done goes to the standard output, what failed to the error output. 0 when all was
-    // done, 1 when something failed, 2 for a wrong command line.
-    static int runCommand(const QStringList& args);
-    // Its usage line, and what the command lines say of a project folder that is not there.
-    static QString commandUsage();
-    static QString noProjectFolder(const QString& folder);
-
 private:
     struct Copy {
         QString source;
@@ -145,39 +131,4 @@ private:
 
     DiscBuildInput m_in;
     DiscBuildReport m_report;
-};
-
-// The build from the main window: the questions, then the copies on a worker thread with a
-// progress dialog the user can cancel, then the folder shown and the closing message. Deletes
-// itself when done.
-class DiscBuildJob : public QObject {
-    Q_OBJECT
-public:
-    using OpenFolder = std::function<bool(const QUrl&)>;
-
-    // `openFolder` shows the folder (FolderView::show unless a test replaces it).
-    DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder = {});
-    ~DiscBuildJob() override;
-
-    void start();
-    const DiscBuild& build() const { return m_build; }
-
-    // The window-modal progress dialog of a long disc job, 0 to 1000, shown after 300 ms;
-    // "キャンセル" sets `cancel`.
-    static QProgressDialog* openProgress(QWidget* window, const QString& label,
-                                         const QString& title, std::atomic<bool>& cancel);
-
-signals:
-    void progressed(qint64 done, qint64 total);
-    void finished();
-
-private:
-    void onLaidOut();
-
-    QWidget* m_window;
-    DiscBuild m_build;
-    OpenFolder m_openFolder;
-    std::atomic<bool> m_cancel{false};
-    class QProgressDialog* m_dialog = nullptr;
-    class QThread* m_thread = nullptr;
 };

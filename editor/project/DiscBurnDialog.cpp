@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,34 +19,23 @@
 
 // ---- The work ------------------------------------------------------------------------------
 
-DiscBurnJob::DiscBurnJob(QObject* parent) : QObject(parent) {}
-
-DiscBurnJob::~DiscBurnJob() {
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
+DiscBurnJob::DiscBurnJob(QObject* parent) : QObject(parent) {
+    // The runner reports from its thread; this object passes it on, on its own.
+    connect(&m_runner, &JobRunner::progressed, this, &DiscBurnJob::progressed);
+    connect(&m_runner, &JobRunner::finished, this, &DiscBurnJob::onFinished);
 }
+
+DiscBurnJob::~DiscBurnJob() = default;
 
 void DiscBurnJob::start(Task task, std::function<void()> work) {
     m_task = task;
-    m_thread = QThread::create(std::move(work));
-    // Emitted on the worker thread, handled on this one.
-    connect(m_thread, &QThread::finished, this, &DiscBurnJob::onFinished);
-    m_thread->start();
+    m_runner.start(std::move(work));
 }
 
 void DiscBurnJob::scan() {
     if (m_task != Task::None)
         return;
-    start(Task::Scan, [this] {
-        try {
-            m_drives = DiscBurner::scan();
-        } catch (const std::exception&) {
-            m_drives.clear();
-        }
-    });
+    start(Task::Scan, [this] { m_drives = DiscBurner::scan(); });
 }
 
 void DiscBurnJob::inspect(const QString& address) {
@@ -56,52 +44,32 @@ void DiscBurnJob::inspect(const QString& address) {
         return;
     }
     m_address = address;
-    start(Task::Inspect, [this] {
-        try {
-            m_medium = DiscBurner::inspect(m_address);
-        } catch (const std::exception& e) {
-            m_medium = {};
-            m_medium.error = QString::fromLocal8Bit(e.what());
-        }
-    });
+    start(Task::Inspect, [this] { m_medium = DiscBurner::inspect(m_address); });
 }
 
 bool DiscBurnJob::burn(const QString& imagePath, const QString& address,
                        const DiscBurner::Options& options) {
     if (m_task != Task::None)
         return false;
-    m_cancel = false;
     m_pendingInspect.clear();
     start(Task::Burn, [this, imagePath, address, options] {
-        try {
-            m_result = DiscBurner::burn(
-                imagePath, address, options,
-                [this](int phase, qint64 done, qint64 total) {
-                    emit progressed(phase, done, total);
-                },
-                &m_cancel);
-        } catch (const std::exception& e) {
-            m_result = {};
-            m_result.failure = DiscBurner::Result::WriteError;
-            m_result.message = QStringLiteral("ディスクへの書き込みに失敗しました。") +
-                               QStringLiteral("\n（%1）").arg(QString::fromLocal8Bit(e.what()));
-        }
+        m_result = DiscBurner::burn(
+            imagePath, address, options,
+            [this](int phase, qint64 done, qint64 total) { m_runner.progress(phase, done, total); },
+            m_runner.cancelFlag());
     });
     return true;
 }
 
 void DiscBurnJob::discard() {
     m_discarded = true;
-    m_cancel = true;
+    m_runner.cancel();
     m_pendingInspect.clear();
     if (m_task == Task::None)
         deleteLater();
 }
 
 void DiscBurnJob::onFinished() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
     if (m_discarded) {
         m_task = Task::None;
         deleteLater();
@@ -109,6 +77,26 @@ void DiscBurnJob::onFinished() {
     }
     const Task done = m_task;
     m_task = Task::None;
+    // What the work threw stands for its result.
+    if (const QString& failure = m_runner.failure(); !failure.isEmpty()) {
+        switch (done) {
+        case Task::Scan:
+            m_drives.clear();
+            break;
+        case Task::Inspect:
+            m_medium = {};
+            m_medium.error = failure;
+            break;
+        case Task::Burn:
+            m_result = {};
+            m_result.failure = DiscBurner::Result::WriteError;
+            m_result.message = QStringLiteral("ディスクへの書き込みに失敗しました。") +
+                               QStringLiteral("\n（%1）").arg(failure);
+            break;
+        case Task::None:
+            break;
+        }
+    }
     switch (done) {
     case Task::Scan:
         emit scanned(m_drives);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiscBurner.h"
+#include "JobRunner.h"
 
 #include <QDialog>
 #include <QObject>
@@ -13,10 +14,9 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
-// The burn dialog's work without its widgets: one task at a time on a worker thread (the drive
-// scan, a look at the medium, the burn), its result handed back on the thread that owns it.
+// The burn dialog's work without its widgets: one task at a time on the background runner (the
+// drive scan, a look at the medium, the burn), its result handed back on the thread that owns it.
 // A look asked for while another task runs waits for it; the latest such request wins.
 class DiscBurnJob : public QObject {
     Q_OBJECT
@@ -29,13 +29,13 @@ public:
 
     Task task() const { return m_task; }
     bool burning() const { return m_task == Task::Burn; }
-    bool cancelling() const { return burning() && m_cancel.load(); }
+    bool cancelling() const { return burning() && m_runner.cancelRequested(); }
 
     void scan();
     void inspect(const QString& address);
     // False (and nothing started) while another task runs.
     bool burn(const QString& imagePath, const QString& address, const DiscBurner::Options& options);
-    void cancel() { m_cancel = true; }
+    void cancel() { m_runner.cancel(); }
     // Deletes the job once its task has ended (at once when there is none), telling no one of
     // the result: a window closed during a scan need not wait for it.
     void discard();
@@ -52,8 +52,6 @@ private:
     void onFinished();
 
     Task m_task = Task::None;
-    QThread* m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
     bool m_discarded = false;
     QString m_pendingInspect;
     // Written by the worker, read on this thread once it has finished.
@@ -61,6 +59,8 @@ private:
     QString m_address;
     DiscBurner::Medium m_medium;
     DiscBurner::Result m_result;
+    // Last: it waits for the worker before the results it writes go.
+    JobRunner m_runner;
 };
 
 // "書き込み": burns a disc image. Drive chooser, medium line, speed chooser, the verify box,

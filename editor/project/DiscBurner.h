@@ -82,11 +82,4 @@ struct Result {
 Result burn(const QString& imagePath, const QString& address, const Options& options,
             const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
-// "bexel --burn IMAGE DRIVE_ADDRESS [--speed KBPS] [--no-verify]" (the arguments after
-// "--burn"): progress and the result go to the standard output, a failure to the error output.
-// 0 on success, 1 on failure, 2 for a wrong command line.
-int runCommand(const QStringList& args);
-// Its usage line.
-QString commandUsage();
-
 } // namespace DiscBurner

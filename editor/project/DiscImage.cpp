@@ -4,24 +4,14 @@
 #include "DiscPage.h"
 #include "FileUtil.h"
 #include "ImageSource.h"
+#include "IsoImage.h"
 #include "MenuData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHash>
-#include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <cstdint>
-// libburn declares the burn source libisofs hands out (in its namespace, for C++).
-#include <libburn/libburn.h>
-#include <libisofs/libisofs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,23 +33,6 @@ bool holdsName(const QString& name) {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// libisofs is set up once for the process; names are handed to it in UTF-8.
-bool initIsofs() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
-        ok = iso_init() >= 0;
-        if (ok)
-            iso_set_local_charset(const_cast<char*>("UTF-8"), 0);
-    });
-    return ok;
-}
-
-QString isofsError(int code) {
-    const char* text = iso_error_to_msg(code);
-    return QString::fromUtf8(text ? text : "");
-}
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -200,141 +173,6 @@ Node bytesNode(QByteArray bytes, bool program = false) {
     node.program = program;
     node.fromBuild = true;
     return node;
-}
-
-// ---- libisofs --------------------------------------------------------------------------
-
-struct ImageDeleter {
-    void operator()(IsoImage* image) const { iso_image_unref(image); }
-};
-struct OptsDeleter {
-    void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
-};
-// libisofs hands out the burn source libburn defines.
-using BurnSource = burn::burn_source;
-struct SourceDeleter {
-    void operator()(BurnSource* source) const {
-        source->free_data(source);
-        std::free(source);
-    }
-};
-using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
-using SourcePtr = std::unique_ptr<BurnSource, SourceDeleter>;
-
-int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watch* watch,
-            QString& error) {
-    const QByteArray name = node.name.toUtf8();
-    int r = 0;
-    IsoNode* added = nullptr;
-    switch (node.kind) {
-    case Node::Folder: {
-        IsoDir* dir = nullptr;
-        r = iso_tree_add_new_dir(parent, name.constData(), &dir);
-        if (r < 0)
-            break;
-        iso_node_set_permissions(reinterpret_cast<IsoNode*>(dir), 0555);
-        for (const Node& child : node.children) {
-            r = addNode(image, dir, child, watch, error);
-            if (r < 0)
-                return r;
-        }
-        return 1;
-    }
-    case Node::File: {
-        // Read through a stream of our own, which fails the image when the file is not what
-        // the layout saw.
-        IsoStream* stream = nullptr;
-        r = ImageSource::newStream(node.source, node.size, node.modified, watch, &stream);
-        if (r < 0)
-            break;
-        IsoFile* file = nullptr;
-        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
-        if (r < 0)
-            iso_stream_unref(stream);
-        added = reinterpret_cast<IsoNode*>(file);
-        break;
-    }
-    case Node::Bytes: {
-        // The stream owns the copy and frees it with free().
-        auto* copy = static_cast<unsigned char*>(std::malloc(size_t(node.bytes.size()) + 1));
-        if (!copy)
-            return ISO_OUT_OF_MEM;
-        std::memcpy(copy, node.bytes.constData(), size_t(node.bytes.size()));
-        IsoStream* stream = nullptr;
-        r = iso_memory_stream_new(copy, size_t(node.bytes.size()), &stream);
-        if (r < 0) {
-            std::free(copy);
-            break;
-        }
-        IsoFile* file = nullptr;
-        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
-        if (r < 0)
-            iso_stream_unref(stream);
-        added = reinterpret_cast<IsoNode*>(file);
-        break;
-    }
-    }
-    if (r < 0) {
-        error = QStringLiteral("「%1」をイメージに入れられませんでした（%2）。")
-                    .arg(node.name, isofsError(r));
-        return r;
-    }
-    if (added) {
-        iso_node_set_permissions(added, node.program ? 0555 : 0444);
-        const time_t when =
-            node.kind == Node::File ? time_t(node.modified / 1000) : std::time(nullptr);
-        iso_node_set_mtime(added, when);
-        iso_node_set_atime(added, when);
-        iso_node_set_ctime(added, when);
-    }
-    return 1;
-}
-
-// The image and its burn source: the same for the size and for the write.
-SourcePtr makeSource(const Plan& plan, bool sizeOnly, ImageSource::Watch* watch, QString& error) {
-    if (!initIsofs()) {
-        error = QStringLiteral("ISO 9660 のライブラリを初期化できませんでした。");
-        return nullptr;
-    }
-    IsoImage* raw = nullptr;
-    const QByteArray joliet = plan.volumeId.toUtf8();
-    int r = iso_image_new(joliet.constData(), &raw);
-    if (r < 0) {
-        error = isofsError(r);
-        return nullptr;
-    }
-    ImagePtr image(raw);
-    iso_image_set_ignore_aclea(image.get(), 3); // no ACLs or extended attributes
-    iso_image_set_application_id(image.get(), "BEXEL");
-    for (const Node& child : plan.root.children) {
-        r = addNode(image.get(), iso_image_get_root(image.get()), child, watch, error);
-        if (r < 0)
-            return nullptr;
-    }
-    IsoWriteOpts* rawOpts = nullptr;
-    r = iso_write_opts_new(&rawOpts, 0);
-    if (r < 0) {
-        error = isofsError(r);
-        return nullptr;
-    }
-    std::unique_ptr<IsoWriteOpts, OptsDeleter> opts(rawOpts);
-    iso_write_opts_set_iso_level(opts.get(), 3); // files of 4 GiB and more
-    iso_write_opts_set_rockridge(opts.get(), 1);
-    iso_write_opts_set_joliet(opts.get(), 1);
-    iso_write_opts_set_joliet_long_names(opts.get(), 1);
-    iso_write_opts_set_joliet_longer_paths(opts.get(), 1);
-    iso_write_opts_set_always_gmt(opts.get(), 1);
-    // Owned by nobody in particular: user and group 0, the permissions set above.
-    iso_write_opts_set_replace_mode(opts.get(), 0, 0, 1, 1);
-    iso_write_opts_set_will_cancel(opts.get(), sizeOnly ? 1 : 0);
-    iso_write_opts_set_fifo_size(opts.get(), 4096); // 8 MiB between the writer and the file
-    struct burn_source* source = nullptr;
-    r = iso_image_create_burn_source(image.get(), opts.get(), &source);
-    if (r < 0) {
-        error = isofsError(r);
-        return nullptr;
-    }
-    return SourcePtr(reinterpret_cast<BurnSource*>(source));
 }
 
 // Sector 16 holds the primary volume descriptor; its volume identifier is bytes 40 to 71.
@@ -512,15 +350,16 @@ Plan plan(const DiscBuildInput& given) {
 qint64 predictSectors(const Plan& plan, QString* error) {
     QString why;
     ImageSource::Watch watch;
-    SourcePtr source = makeSource(plan, true, &watch, why);
+    const std::unique_ptr<IsoImageSource> source =
+        IsoImageSource::make(plan.root, plan.volumeId, true, &watch, why);
     if (!source) {
         if (error)
             *error = why;
         return -1;
     }
-    const off_t bytes = source->get_size(source.get());
-    source->cancel(source.get());
-    return qint64(bytes) / SectorBytes;
+    const qint64 bytes = source->size();
+    source->cancel();
+    return bytes / SectorBytes;
 }
 
 Report write(const Plan& plan, const QString& target, const Progress& progress,
@@ -529,12 +368,13 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
     report.failures = plan.skipped + plan.problems;
     QString why;
     ImageSource::Watch watch; // outlives the source, whose streams report to it
-    SourcePtr source = makeSource(plan, false, &watch, why);
+    const std::unique_ptr<IsoImageSource> source =
+        IsoImageSource::make(plan.root, plan.volumeId, false, &watch, why);
     if (!source) {
         report.failures.append(QStringLiteral("イメージを作れませんでした（%1）。").arg(why));
         return report;
     }
-    const qint64 total = qint64(source->get_size(source.get()));
+    const qint64 total = source->size();
     const QByteArray volumeId = isoVolumeId(plan.volumeId);
     qint64 done = 0;
     bool readFailed = false;
@@ -556,8 +396,7 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
                 return watch.failed() ? -1 : 0;
             }
             const int want = int(std::min<qint64>(size, total - done));
-            const int got =
-                source->read_xt(source.get(), reinterpret_cast<unsigned char*>(buffer), want);
+            const int got = source->read(buffer, want);
             if (got <= 0) {
                 readFailed = true;
                 return -1;
@@ -576,21 +415,21 @@ Report write(const Plan& plan, const QString& target, const Progress& progress,
             return got;
         });
     if (report.cancelled) {
-        source->cancel(source.get());
+        source->cancel();
         return report;
     }
     if (watch.failed()) {
-        source->cancel(source.get());
+        source->cancel();
         report.failures += watch.failures();
         return report;
     }
     if (readFailed) {
-        source->cancel(source.get());
+        source->cancel();
         report.failures.append(QStringLiteral("イメージの作成中に読めないファイルがありました。"));
         return report;
     }
     if (!written) {
-        source->cancel(source.get());
+        source->cancel();
         report.failures.append(QStringLiteral("「%1」を書き込めませんでした（%2）。")
                                    .arg(QDir::toNativeSeparators(target), written.error));
         return report;
@@ -619,11 +458,6 @@ MessageRequest finalMessage(const Report& report, const QString& target) {
             QStringLiteral("完了"), MsgIcon::Information, MsgButtons::Ok};
 }
 
-QString commandUsage() {
-    return QStringLiteral(
-        "使い方：bexel --build-image プロジェクトのフォルダ イメージ.iso [--runtime]");
-}
-
 std::optional<QString> targetProblem(const QString& projectPath, const QString& target) {
     // Inside the project the image would go onto the next image of it.
     if (!FileUtil::isInside(FileUtil::withSlash(projectPath), target))
@@ -631,177 +465,4 @@ std::optional<QString> targetProblem(const QString& projectPath, const QString& 
     return QStringLiteral("ディスクイメージはプロジェクトのフォルダの外に保存してください。");
 }
 
-int runCommand(const QStringList& args) {
-    const auto print = [](const QString& line, FILE* to) {
-        std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
-        std::fflush(to);
-    };
-    const QString usage = commandUsage();
-    QStringList positional;
-    bool runtime = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--runtime"))
-            runtime = true;
-        else if (!a.startsWith(QLatin1String("--")))
-            positional.append(a);
-        else
-            positional.append(QString()); // an unknown option: wrong command line
-    }
-    if (positional.size() != 2 || positional.contains(QString())) {
-        print(usage, stderr);
-        return 2;
-    }
-    if (!QFileInfo(positional[0]).isDir()) {
-        print(QStringLiteral("失敗： ") + DiscBuild::noProjectFolder(positional[0]), stderr);
-        return 1;
-    }
-    DiscBuildInput in = savedInput(QFileInfo(positional[0]).absoluteFilePath());
-    in.appDir = QCoreApplication::applicationDirPath();
-    in.runtime = runtime;
-    const QString target = QFileInfo(positional[1]).absoluteFilePath();
-    if (const std::optional<QString> refused = targetProblem(in.projectPath, target)) {
-        print(QStringLiteral("失敗： ") + *refused, stderr);
-        return 1;
-    }
-
-    const Plan p = plan(in);
-    QString why;
-    const qint64 predicted = predictSectors(p, &why);
-    if (predicted >= 0)
-        print(QStringLiteral("予測：%1 セクタ").arg(predicted), stdout);
-    int shown = -1;
-    const Report r = write(p, target, [&](qint64 done, qint64 total) {
-        const int percent = total > 0 ? int(done * 100 / total) : 100;
-        if (percent / 10 != shown / 10 || done == total) {
-            shown = percent;
-            print(QStringLiteral("%1% (%2 / %3 MB)")
-                      .arg(percent)
-                      .arg(done / 1000000)
-                      .arg(total / 1000000),
-                  stdout);
-        }
-    });
-    for (const QString& line : r.done)
-        print(line, stdout);
-    // Movies past the table's 70 are not on the image.
-    const QString left = MenuData::leftOut(MenuData::load(FileUtil::withSlash(in.projectPath)));
-    for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
-        print(QStringLiteral("失敗： ") + line, stderr);
-    if (r.sectors > 0)
-        print(QStringLiteral("書き込み：%1 セクタ").arg(r.sectors), stdout);
-    return r.ok() && left.isEmpty() ? 0 : 1;
-}
-
 } // namespace DiscImage
-
-// ---- The size while the list changes ---------------------------------------------------
-
-namespace {
-struct Measure {
-    qint64 sectors = -1;
-    QString error;
-};
-} // namespace
-
-DiscImageSizer::DiscImageSizer(Input input, QObject* parent)
-    : QObject(parent), m_input(std::move(input)), m_calm(new QTimer(this)) {
-    m_calm->setSingleShot(true);
-    m_calm->setInterval(calmMs);
-    connect(m_calm, &QTimer::timeout, this, &DiscImageSizer::measure);
-}
-
-DiscImageSizer::~DiscImageSizer() {
-    if (m_running)
-        m_running->waitForFinished();
-}
-
-void DiscImageSizer::schedule() {
-    m_calm->start();
-}
-
-void DiscImageSizer::measure() {
-    if (m_running) {
-        m_again = true; // measured once this one is done
-        return;
-    }
-    auto* watcher = new QFutureWatcher<Measure>(this);
-    m_running = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const Measure m = watcher->result();
-        watcher->deleteLater();
-        m_running = nullptr;
-        if (m_again) {
-            m_again = false;
-            measure();
-            return;
-        }
-        m_sectors = m.sectors;
-        emit measured(m.sectors, m.error);
-    });
-    watcher->setFuture(QtConcurrent::run([input = m_input()] {
-        Measure m;
-        try {
-            m.sectors = DiscImage::predictSectors(DiscImage::plan(input), &m.error);
-        } catch (const std::exception& e) {
-            m.error = QString::fromLocal8Bit(e.what());
-        }
-        return m;
-    }));
-}
-
-// ---- From the main window ---------------------------------------------------------------
-
-DiscImageJob::DiscImageJob(QWidget* window, DiscBuildInput input, QString target,
-                           OfferBurn offerBurn)
-    : QObject(window), m_window(window), m_input(std::move(input)), m_target(std::move(target)),
-      m_offerBurn(std::move(offerBurn)) {}
-
-DiscImageJob::~DiscImageJob() {
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
-
-void DiscImageJob::start() {
-    m_dialog =
-        DiscBuildJob::openProgress(m_window, QStringLiteral("ディスクイメージを作成しています…"),
-                                   QStringLiteral("ディスクイメージの作成"), m_cancel);
-    // Emitted on the worker thread, shown on this one.
-    connect(this, &DiscImageJob::progressed, m_dialog, [this](qint64 done, qint64 total) {
-        m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-        const QString text = QStringLiteral("ディスクイメージを作成しています… %1 / %2 MB")
-                                 .arg(done / 1000000)
-                                 .arg(total / 1000000);
-        m_dialog->setLabelText(text);
-        m_dialog->setAccessibleDescription(text);
-    });
-
-    m_thread = QThread::create([this] {
-        try {
-            const DiscImage::Plan plan = DiscImage::plan(m_input);
-            m_report = DiscImage::write(
-                plan, m_target, [this](qint64 done, qint64 total) { emit progressed(done, total); },
-                &m_cancel);
-        } catch (const std::exception& e) {
-            m_report.failures.append(QString::fromLocal8Bit(e.what()));
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &DiscImageJob::onWritten);
-    m_thread->start();
-}
-
-void DiscImageJob::onWritten() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    delete m_dialog;
-    m_dialog = nullptr;
-    const MessageRequest message = DiscImage::finalMessage(m_report, m_target);
-    Messages::show(m_window, message.text, message.caption, message.icon, message.buttons);
-    if (m_report.sectors > 0 && !m_report.cancelled && m_offerBurn)
-        m_offerBurn(m_window, m_target);
-    emit finished();
-    deleteLater();
-}

@@ -4,17 +4,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 // The disc as one ISO 9660 image with Joliet and Rock Ridge names: the project folder, the
 // files the disc build adds (autorun.inf, autorun.sh, the skin, the player and its runtime,
@@ -97,80 +93,8 @@ Report write(const Plan& plan, const QString& target, const Progress& progress =
 // The closing message of a write.
 MessageRequest finalMessage(const Report& report, const QString& target);
 
-// "bexel --build-image PROJECT_FOLDER OUT.iso [--runtime]" (the arguments after
-// "--build-image"): the image without windows. Progress and what was done go to the standard
-// output, every movie left off and every failure to the error output. 0 when all was done, 1
-// when something failed, 2 for a wrong command line.
-int runCommand(const QStringList& args);
-// Its usage line.
-QString commandUsage();
-
 // Why the image may not be written to `target`: inside the project it would go onto the next
 // image of it. Nothing when it may.
 std::optional<QString> targetProblem(const QString& projectPath, const QString& target);
 
 } // namespace DiscImage
-
-// Keeps the size the disc image would have up to date while the list and the settings change:
-// a change asks for a new size after a short calm; the size is measured off the GUI thread,
-// and only a measure of the newest state is delivered.
-class DiscImageSizer : public QObject {
-    Q_OBJECT
-public:
-    // What the image would hold now; called on the GUI thread.
-    using Input = std::function<DiscBuildInput()>;
-
-    explicit DiscImageSizer(Input input, QObject* parent = nullptr);
-    ~DiscImageSizer() override;
-
-    // Measures again once nothing has changed for `calmMs`.
-    void schedule();
-    static constexpr int calmMs = 400;
-    // The last size delivered, -1 before the first.
-    qint64 sectors() const { return m_sectors; }
-
-signals:
-    // Sectors, or -1 with the reason when the image could not be laid out.
-    void measured(qint64 sectors, const QString& error);
-
-private:
-    void measure();
-
-    Input m_input;
-    class QTimer* m_calm = nullptr;
-    class QFutureWatcherBase* m_running = nullptr;
-    bool m_again = false; // something changed while a measure ran
-    qint64 m_sectors = -1;
-};
-
-// The image from the main window: the file chooser's answer, then the layout and the write on
-// a worker thread with a progress dialog showing the written size, which the user can cancel,
-// then the closing message; after a good image, the offer to burn it. Deletes itself when done.
-class DiscImageJob : public QObject {
-    Q_OBJECT
-public:
-    // Shows the burn dialog for the image written; tests replace it.
-    using OfferBurn = std::function<void(QWidget* window, const QString& image)>;
-
-    DiscImageJob(QWidget* window, DiscBuildInput input, QString target, OfferBurn offerBurn = {});
-    ~DiscImageJob() override;
-
-    void start();
-    const DiscImage::Report& report() const { return m_report; }
-
-signals:
-    void progressed(qint64 done, qint64 total);
-    void finished();
-
-private:
-    void onWritten();
-
-    QWidget* m_window;
-    DiscBuildInput m_input;
-    QString m_target;
-    OfferBurn m_offerBurn;
-    DiscImage::Report m_report;
-    std::atomic<bool> m_cancel{false};
-    class QProgressDialog* m_dialog = nullptr;
-    class QThread* m_thread = nullptr;
-};

@@ -114,6 +114,7 @@ void SkinEditor::Load(const QString& skinSet) {
         return;
     m_skinDir = FileUtil::withSlash(FileUtil::findNoCase(m_ctx.AppDir, Disc::skinFolder())) +
                 skinSet + QLatin1Char('/');
+    m_setName = skinSet;
     m_records.clear();
     m_listRecords.clear();
     m_variations.clear();
@@ -204,6 +205,13 @@ void SkinEditor::takeProjectSkin(const QString& projectPath) {
         filesOf(skin).isEmpty())
         return;
     fillWorkCopy(skin);
+    // The project holds a skin: the tab shows it in a set, the first offered, when none is
+    // chosen yet (a new run of the editor), rather than an empty page.
+    if (m_skinDir.isEmpty()) {
+        const QStringList sets = skinSets();
+        if (!sets.isEmpty())
+            Load(sets.first());
+    }
     renderFromWorkCopy();
 }
 

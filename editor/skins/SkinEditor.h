@@ -51,6 +51,8 @@ public:
 
     // SkinDir: AppDir + "Skin/" + set + "/", empty before any set was chosen.
     const QString& skinDir() const { return m_skinDir; }
+    // The skin set loaded last; empty before any.
+    const QString& setName() const { return m_setName; }
     // The user's copy of the set's variations, DataDir + "Skin/" + set + "/"; empty where the
     // data folder is the program folder (a portable folder the user made theirs), whose set
     // folder then takes the saves.
@@ -101,6 +103,7 @@ private:
     const EditorContext& m_ctx;
     QWidget* m_owner = nullptr;
     QString m_skinDir;
+    QString m_setName;
     QList<SkinRecord> m_records;
     QList<int> m_listRecords; // record index of each item list entry
     QString m_userDir;

@@ -112,6 +112,11 @@ void SkinTab::refreshSets() {
 }
 
 void SkinTab::showLists() {
+    // The chooser names the set the editor holds, also when the project chose it.
+    if (m_sets->currentText() != m_editor->setName()) {
+        const QSignalBlocker block(m_sets);
+        m_sets->setCurrentIndex(m_sets->findText(m_editor->setName()));
+    }
     {
         const QSignalBlocker block(m_list);
         const int row = m_list->currentRow();

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr double MinRate = 0.01;
-// Replies to seek commands are told from the others (0) by their numbers.
-constexpr quint64 FirstSeekReply = 1000;
+// How far past its target a seek's playback may have started when mpv says it plays again.
+constexpr double RestartSpan = 1.0;
 constexpr double MaxRate = 100.0;
 
 // mpv's volume is a percentage on a cubic scale: gain = (volume / 100)^3. Hundredths of a
@@ -97,6 +97,9 @@ MediaPlayer::MediaPlayer(const Options& options, QObject* parent)
     setOption(mpv, MpvNames::HrSeek, "yes");
     // With zimg the software renderer gets SD colours wrong.
     setOption(mpv, MpvNames::SwsAllowZimg, "no");
+    // A frame is handed to the widget at its display time, not ahead of it: the widget draws it
+    // at once and never waits inside mpv on the GUI thread.
+    setOption(mpv, MpvNames::VideoTimingOffset, "0");
     setOption(mpv, MpvNames::AudioDisplay, "no");
     // Seeking draws no bar over the picture; decoding is done in software, so no GPU
     // interop library is looked for.
@@ -232,7 +235,6 @@ void MediaPlayer::closeFile() {
     m_loaded = false;
     m_info = MediaInfo{};
     m_pendingSeek = -1;
-    m_seekStage = SeekStage::None;
     m_position = 0.0;
     m_eof = false;
     m_stopped = true;
@@ -287,12 +289,8 @@ void MediaPlayer::setCurrentPosition(double position) {
         const char* command[] = {MpvNames::Seek, target.constData(), MpvNames::AbsoluteExact,
                                  nullptr};
         // Until mpv has made this seek, time-pos tells where the picture was before it.
-        m_seekReply = std::max(m_seekReply + 1, FirstSeekReply);
-        m_seekStage = SeekStage::Sent;
-        if (mpv_command_async(m_mpv, m_seekReply, command) < 0) {
+        if (mpv_command(m_mpv, command) < 0)
             m_pendingSeek = -1;
-            m_seekStage = SeekStage::None;
-        }
     }
     // Otherwise the seek is made as soon as the file is loaded.
 }
@@ -535,7 +533,6 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
         m_entryId = 0;
         m_loaded = false;
         m_pendingSeek = -1;
-        m_seekStage = SeekStage::None;
         if (failed)
             m_info = MediaInfo{};
         setOpenState(Closed);
@@ -545,34 +542,24 @@ void MediaPlayer::handleEvent(const mpv_event& event) {
                 m_fileName, QString::fromUtf8(mpv_error_string(end->error))));
         break;
     }
-    case MPV_EVENT_COMMAND_REPLY:
-        // The seek is queued in mpv: the next seek it begins is this one (a newer one would
-        // have a newer reply), or one that replaced it.
-        if (m_seekStage == SeekStage::Sent && event.reply_userdata == m_seekReply) {
-            if (event.error < 0) {
-                m_pendingSeek = -1;
-                m_seekStage = SeekStage::None;
-            } else {
-                m_seekStage = SeekStage::Taken;
-            }
-        }
-        break;
-    case MPV_EVENT_SEEK:
-        if (m_seekStage == SeekStage::Taken)
-            m_seekStage = SeekStage::Seeking;
-        break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_loaded)
             emit playbackRestarted();
-        // Playing again after the seek: from here on time-pos is where the picture is, which
-        // for a playing movie is already past the target.
-        if (m_seekStage == SeekStage::Seeking && m_loaded) {
-            m_seekStage = SeekStage::None;
-            m_pendingSeek = -1;
+        if (m_pendingSeek >= 0 && m_loaded) {
+            // Playing again after a seek. A later seek may still be on its way: the wait ends at
+            // the restart of the one that went to the target, which playing video shows a few
+            // frames past it (with sound, up to the audio's own start). A target at the very
+            // end lands on the last frame instead.
             double position = -1;
-            if (mpv_get_property(m_mpv, MpvNames::TimePos, MPV_FORMAT_DOUBLE, &position) >= 0 &&
-                position >= 0)
-                m_position = position;
+            mpv_get_property(m_mpv, MpvNames::TimePos, MPV_FORMAT_DOUBLE, &position);
+            const double frame = m_info.frameRate > 0 ? 1.0 / m_info.frameRate : 0.04;
+            const bool atTarget = position > m_pendingSeek - 2 * frame &&
+                                  position < m_pendingSeek + std::max(RestartSpan, 4 * frame);
+            if (atTarget || m_pendingSeek > m_info.duration - 2 * frame || m_eof) {
+                m_pendingSeek = -1;
+                if (position >= 0)
+                    m_position = position;
+            }
         }
         break;
     default:
@@ -602,7 +589,6 @@ void MediaPlayer::onEofChanged(const void* data) {
     m_eof = eof;
     if (eof && m_loaded) {
         m_pendingSeek = -1;
-        m_seekStage = SeekStage::None;
         updatePlayState();
         emit endOfStream();
         return;

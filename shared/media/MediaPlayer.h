@@ -189,12 +189,7 @@ private:
     long long m_startedId = 0; // entry of the last start-file notification
     bool m_loaded = false;     // mpv reported the file loaded
     double m_pendingSeek = -1; // seconds; applied when the file is loaded or the seek ends
-    // How far mpv has come with the last seek asked for: the position it reports is that
-    // seek's once it has taken the command, begun seeking and started playing again.
-    enum class SeekStage { None, Sent, Taken, Seeking };
-    SeekStage m_seekStage = SeekStage::None;
-    quint64 m_seekReply = 0; // reply number of the last seek command
-    double m_position = 0.0; // last time-pos mpv reported
+    double m_position = 0.0;   // last time-pos mpv reported
     bool m_paused = true;
     bool m_eof = false;
     bool m_stopped = true;

@@ -11,6 +11,7 @@ inline constexpr const char* ScriptOpts = "script-opts";
 inline constexpr const char* KeepOpen = "keep-open";
 inline constexpr const char* HrSeek = "hr-seek";
 inline constexpr const char* SwsAllowZimg = "sws-allow-zimg";
+inline constexpr const char* VideoTimingOffset = "video-timing-offset";
 inline constexpr const char* Idle = "idle";
 inline constexpr const char* Terminal = "terminal";
 inline constexpr const char* Config = "config";

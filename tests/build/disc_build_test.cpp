@@ -2,6 +2,7 @@
 #include "DiscContract.h"
 #include "DiscFolders.h"
 #include "DiscImage.h"
+#include "DiscJobs.h"
 #include "FileFaults.h"
 #include "FileUtil.h"
 #include "FolderView.h"

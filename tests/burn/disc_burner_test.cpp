@@ -1,4 +1,5 @@
 #include "BurnFixtures.h"
+#include "Commands.h"
 #include "DiscBurner.h"
 #include "TestSupport.h"
 
@@ -308,7 +309,8 @@ TEST(DiscBurner, RunsFromTheCommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        EXPECT_EQ(DiscBurner::runCommand(c.args), c.code);
+        EXPECT_EQ(Commands::run(QStringList{QStringLiteral("--burn")} + c.args, tmp.path()),
+                  c.code);
         if (!c.written.isEmpty()) {
             EXPECT_EQ(TestSupport::readBytes(c.written), image);
         }

@@ -144,6 +144,12 @@ TEST(ChapterTab, ChooseTypeAutoSetSaveAndReload) {
     EXPECT_EQ(tab.movieNumberLabel()->text(), QStringLiteral("1"));
     EXPECT_EQ(tab.movieChooser()->currentIndex(), 0);
     EXPECT_EQ(tab.pictureField(1)->text(), QString()); // the name was given for movie 2
+    // Movie 1 has no part file: what stays on screen is marked as movie 2's.
+    EXPECT_EQ(tab.titleField(1)->text(), QStringLiteral("OP"));
+    EXPECT_TRUE(tab.editor()->carriedOver(1));
+    EXPECT_FALSE(tab.titleField(1)->accessibleDescription().isEmpty());
+    EXPECT_TRUE(tab.titleField(2)->accessibleDescription().isEmpty())
+        << "an empty part carries nothing";
     tab.titleField(1)->clear();
     tab.editor()->setTitle(1, {});
     QTest::mouseClick(tab.nextButton(), Qt::LeftButton);
@@ -228,13 +234,10 @@ TEST(ChapterTab, PreviewShowsTheChosenMovie) {
 
 TEST(ChapterTab, ChapterMarksAreOffered) {
     ChapterProject scratch;
-    const QString four = scratch.tmp.file(QStringLiteral("four.mp4"));
+    const QString three = scratch.tmp.file(QStringLiteral("three.mp4"));
     const QString seven = scratch.tmp.file(QStringLiteral("seven.mkv"));
-    ASSERT_TRUE(makeMovie(four, 40,
-                          {{0, QStringLiteral("Opening")},
-                           {10, QStringLiteral("本編")},
-                           {20, QStringLiteral("Ending")},
-                           {30, {}}}));
+    ASSERT_TRUE(makeMovie(
+        three, 40, {{0, QStringLiteral("Opening")}, {10, QStringLiteral("本編")}, {20, {}}}));
     ASSERT_TRUE(makeMovie(seven, 110,
                           {{0, QStringLiteral("c0")},
                            {10, QStringLiteral("c1")},
@@ -243,11 +246,11 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
                            {40, QStringLiteral("c4")},
                            {50, QStringLiteral("c5")},
                            {100, QStringLiteral("エンディング")}}));
-    EXPECT_EQ(MovieChapters::read(four).size(), 4);
-    EXPECT_EQ(MovieChapters::read(four)[1], (MovieChapter{10.0, QStringLiteral("本編")}));
+    EXPECT_EQ(MovieChapters::read(three).size(), 3);
+    EXPECT_EQ(MovieChapters::read(three)[1], (MovieChapter{10.0, QStringLiteral("本編")}));
     EXPECT_TRUE(MovieChapters::read(TestMedia::path(TestMedia::Mp4_4x3)).isEmpty());
 
-    TabFixture f({{QStringLiteral("Four"), {}, {}, four},
+    TabFixture f({{QStringLiteral("Three"), {}, {}, three},
                   {QStringLiteral("Seven"), {}, {}, seven},
                   {QStringLiteral("None"), {}, {}, TestMedia::path(TestMedia::Mp4_4x3)}});
     ChapterTab& tab = *f.tab;
@@ -258,13 +261,13 @@ TEST(ChapterTab, ChapterMarksAreOffered) {
         QString said; // what the confirmation adds to the marks' lines
     };
     const QList<Case> cases = {
-        // Four marks: parts 1 to 4, part 5 emptied; a mark without a title keeps the part's.
+        // Three marks: parts 1 to 3, parts 4 and 5 emptied; a mark without a title keeps the
+        // part's.
         {1,
-         {QStringLiteral("Opening"), QStringLiteral("本編"), QStringLiteral("Ending"),
-          QStringLiteral("keep"), QString()},
-         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+         {QStringLiteral("Opening"), QStringLiteral("本編"), QStringLiteral("keep"), QString(),
           QString()},
-         QStringLiteral("パート5は空にします。")},
+         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("20"), QString(), QString()},
+         QStringLiteral("パート4・5は空にします。")},
         // Seven marks: five spread over all of them, the first and the last kept.
         {2,
          {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c3"), QStringLiteral("c4"),

@@ -1,6 +1,7 @@
 #include "DiscContract.h"
 #include "DiscFolders.h"
 #include "DiscImage.h"
+#include "DiscJobs.h"
 #include "FileUtil.h"
 #include "MenuData.h"
 #include "TestSupport.h"

@@ -1,6 +1,7 @@
 #include "CommandStrip.h"
 #include "DiscContract.h"
 #include "DiscImage.h"
+#include "DiscImageSizer.h"
 #include "EditorApp.h"
 #include "Form1.h"
 #include "MovieChecks.h"
@@ -22,26 +23,44 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Command strip item 3 of a project opened through the dialog: the size shown on the "Disk"
 // tab while the list changes, the question to save, the file chooser, the image.
-TEST(ImageFromWindow, TheSizeShownIsTheImageWrittenFromStripItemThree) {
+// A program folder with a player, a project "Trip" opened through the dialog and a video of
+// `videoBytes` bytes beside them.
+struct WindowProject {
     TestSupport::TempFolder tmp;
     TestSupport::ScriptedMessages messages;
-    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
-    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
-    QDir(tmp.path()).mkdir(QStringLiteral("out"));
-    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
-    QFile video(tmp.file(QStringLiteral("videos/a.mp4")));
-    QDir().mkpath(tmp.file(QStringLiteral("videos")));
-    ASSERT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(3 << 20));
-    video.close();
+    QFile video;
+    std::unique_ptr<EditorApp> app;
+    Form1* window = nullptr;
 
-    EditorApp app(tmp.path());
-    app.start();
-    Form1* window =
-        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
+    explicit WindowProject(qint64 videoBytes) {
+        TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
+        QDir(tmp.path()).mkdir(QStringLiteral("Title"));
+        QDir(tmp.path()).mkdir(QStringLiteral("out"));
+        TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+        QDir().mkpath(tmp.file(QStringLiteral("videos")));
+        video.setFileName(tmp.file(QStringLiteral("videos/a.mp4")));
+        EXPECT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(videoBytes));
+        video.close();
+        app = std::make_unique<EditorApp>(tmp.path());
+        app->start();
+        window =
+            TestSupport::createAndOpenProject(*app, QStringLiteral("旅行"), QStringLiteral("Trip"));
+    }
+};
+
+TEST(ImageFromWindow, TheSizeShownIsTheImageWrittenFromStripItemThree) {
+    WindowProject p(3 << 20);
+    TestSupport::TempFolder& tmp = p.tmp;
+    TestSupport::ScriptedMessages& messages = p.messages;
+    QFile& video = p.video;
+    EditorApp& app = *p.app;
+    Form1* window = p.window;
     ASSERT_NE(window, nullptr);
     ASSERT_NE(app.imageSizer(), nullptr);
     EXPECT_TRUE(window->Picture3()->isItemEnabled(CommandStrip::ImageItem));
@@ -104,20 +123,12 @@ TEST(ImageFromWindow, TheSizeShownIsTheImageWrittenFromStripItemThree) {
 // The "Disk" tab's meter and the line under it show one size, the image's, as the list and the
 // runtime box change, without "Check！"; the chooser shows the medium both use.
 TEST(ImageFromWindow, MeterAndSectorLineShowOneSize) {
-    TestSupport::TempFolder tmp;
-    TestSupport::ScriptedMessages messages;
-    TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
-    QDir(tmp.path()).mkdir(QStringLiteral("Title"));
-    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
-    QFile video(tmp.file(QStringLiteral("videos/a.mp4")));
-    QDir().mkpath(tmp.file(QStringLiteral("videos")));
-    ASSERT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(300 << 20));
-    video.close();
-    EditorApp app(tmp.path());
-    app.start();
-    Form1* window =
-        TestSupport::createAndOpenProject(app, QStringLiteral("旅行"), QStringLiteral("Trip"));
-    ASSERT_NE(window, nullptr);
+    WindowProject p(300 << 20);
+    ASSERT_NE(p.window, nullptr);
+    EditorApp& app = *p.app;
+    QFile& video = p.video;
+    TestSupport::ScriptedMessages& messages = p.messages;
+    Form1* window = p.window;
     MovieListPanel* panel = window->movieList();
     EXPECT_EQ(panel->mediumChooser()->currentText(), QStringLiteral("CD (650M)"));
     auto agree = [&] {

@@ -197,21 +197,30 @@ TEST(MediaPlayerShown, PositionGoesOnAfterASeekWhilePlaying) {
     player.setFileName(TestMedia::path(TestMedia::HdLong));
     ASSERT_TRUE(waitOpen(player));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.widget.framesDrawn() > 3; }, 5000));
+    // However fast the machine plays, the picture moves on from the target, and so does the
+    // position the player reports.
+    const auto playsOnFrom = [&](double target) {
+        return QTest::qWaitFor(
+            [&] {
+                const double at = mpvPosition(player);
+                return at > target + 0.6 && at < target + 3.0;
+            },
+            10000);
+    };
     for (double target : {20.0, 3.4, 25.3}) {
         player.setCurrentPosition(target);
         EXPECT_DOUBLE_EQ(player.currentPosition(), target);
-        QTest::qWait(1500);
+        ASSERT_TRUE(playsOnFrom(target)) << target;
         const double position = player.currentPosition();
-        EXPECT_GT(position, target + 0.8) << target;
-        EXPECT_LT(position, target + 2.5) << target;
+        EXPECT_GT(position, target + 0.5) << target;
         EXPECT_NEAR(position, mpvPosition(player), 0.25) << target;
     }
     // Seeks given faster than mpv makes them: the last one wins.
     player.setCurrentPosition(5.0);
     player.setCurrentPosition(15.0);
-    QTest::qWait(1000);
-    EXPECT_GT(player.currentPosition(), 15.3);
-    EXPECT_LT(player.currentPosition(), 17.5);
+    ASSERT_TRUE(playsOnFrom(15.0));
+    EXPECT_GT(player.currentPosition(), 15.5);
+    EXPECT_LT(player.currentPosition(), 20.0);
 }
 
 TEST(MediaPlayer, PlaysToTheEndAndAgain) {

@@ -1,7 +1,9 @@
 #include "FileUtil.h"
 #include "SkinEditor.h"
 #include "SkinFixture.h"
+#include "SkinTab.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -317,6 +319,21 @@ TEST(SkinEditor, AProjectsOwnSkinBecomesTheWorkCopy) {
         EXPECT_EQ(f.workFiles(), QStringList{"Logo"});
     }
     EXPECT_TRUE(f.messages.shown().isEmpty());
+}
+
+// A new run of the editor: no set chosen yet, the project's own skin is shown in the first set
+// offered.
+TEST(SkinEditor, AProjectsSkinIsShownWithoutASetChosenFirst) {
+    SkinFixture f;
+    SkinTab tab(f.ctx);
+    SkinEditor& editor = *tab.editor();
+    const QString project = f.tmp.file(QStringLiteral("Title/A/"));
+    SkinFixture::picture(project + QStringLiteral("data/Skin/Logo"), Qt::red);
+    editor.takeProjectSkin(project);
+    EXPECT_EQ(editor.setName(), QStringLiteral("ORVO"));
+    EXPECT_EQ(tab.Combo3(1)->currentText(), QStringLiteral("ORVO"));
+    EXPECT_FALSE(editor.itemNames().isEmpty());
+    EXPECT_EQ(at(editor.preview(), 10, 20), QColor(Qt::red));
 }
 
 TEST(SkinEditor, SpritePlacementIsFourFifthsAroundTheCentre) {
