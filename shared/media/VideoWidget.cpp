@@ -190,8 +190,11 @@ void VideoWidget::onRenderUpdate() {
     if (!m_render)
         return;
     const uint64_t flags = mpv_render_context_update(m_render);
-    if (!(flags & MPV_RENDER_UPDATE_FRAME))
-        return;
+    if (flags & MPV_RENDER_UPDATE_FRAME)
+        drawNewFrame();
+}
+
+void VideoWidget::drawNewFrame() {
     if (m_renderer == Renderer::OpenGL) {
         m_glView->update();
         ++m_framesDrawn;
@@ -219,6 +222,12 @@ void VideoWidget::onOpenStateChanged(int state) {
 void VideoWidget::onPlaybackRestarted() {
     if (!m_render)
         return;
+    // A frame already waiting is drawn and counted here: drawing it takes it from mpv, so the
+    // update posted for it would find none left.
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        drawNewFrame();
+        return;
+    }
     if (m_renderer == Renderer::OpenGL) {
         m_glView->update();
         return;

@@ -60,6 +60,8 @@ private:
     friend class VideoGLView;
     void createRenderContext();
     void onRenderUpdate();
+    // Draws the frame mpv has ready, counts it and tells.
+    void drawNewFrame();
     void renderSoftware();
     void onOpenStateChanged(int state);
     void onPlaybackRestarted();
