@@ -6,6 +6,7 @@
 #include "FileUtil.h"
 #include "MenuData.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -61,7 +62,7 @@ struct Command {
     int (*run)(const Arguments& args, const QString& programFolder, const Printer& print);
 
     QString usage() const {
-        QString line = QStringLiteral("usage: bexel ") + name;
+        QString line = QStringLiteral("使い方：bexel ") + name;
         for (const QString& p : positional)
             line += QLatin1Char(' ') + p;
         for (const Option& o : options)
@@ -101,10 +102,14 @@ struct Command {
 
 // The saved project of the folder named, for both builds; nothing when it is no folder.
 // The options of both builds: --runtime (the Linux player's runtime) and --windows (Orvo.exe).
-std::optional<DiscBuildInput> savedProject(const Arguments& args, const QString& programFolder) {
+std::optional<DiscBuildInput> savedProject(const Arguments& args, const QString& programFolder,
+                                           const Printer& print) {
     const QString folder = args.positional[0];
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        print.failure(QStringLiteral("プロジェクトのフォルダ「%1」がありません。")
+                          .arg(QDir::toNativeSeparators(folder)));
         return std::nullopt;
+    }
     DiscBuildInput in = DiscImage::savedInput(QFileInfo(folder).absoluteFilePath());
     in.appDir = programFolder;
     in.runtime = args.has(QStringLiteral("--runtime"));
@@ -122,9 +127,9 @@ QString mebibytes(qint64 bytes) {
 }
 
 int buildDisc(const Arguments& args, const QString& programFolder, const Printer& print) {
-    const std::optional<DiscBuildInput> in = savedProject(args, programFolder);
+    const std::optional<DiscBuildInput> in = savedProject(args, programFolder, print);
     if (!in)
-        return WrongLine;
+        return Failed;
     DiscBuild build(*in);
     // No one to ask: every name stays as it is, and is listed here.
     build.settleNames([&](const MessageRequest& r) {
@@ -139,12 +144,15 @@ int buildDisc(const Arguments& args, const QString& programFolder, const Printer
     for (const QString& line : build.report().done)
         print.out(line);
     if (build.report().runtimeBytes > 0)
-        print.out(QStringLiteral("runtime: %1 MiB").arg(mebibytes(build.report().runtimeBytes)));
+        print.out(QStringLiteral("ランタイム：%1 MiB").arg(mebibytes(build.report().runtimeBytes)));
     for (const QString& line : build.report().failures)
         print.failure(line);
-    if (!build.report().ok())
+    if (!build.report().ok()) {
+        for (const QString& line : build.report().notes)
+            print.out(line);
         return Failed;
-    print.out(build.finalMessage().text);
+    }
+    print.out(QString(build.finalMessage().text).replace(kCrLf, QStringLiteral("\n")));
     return Done;
 }
 
@@ -153,14 +161,18 @@ int percentOf(qint64 done, qint64 total) {
 }
 
 int buildImage(const Arguments& args, const QString& programFolder, const Printer& print) {
-    const std::optional<DiscBuildInput> in = savedProject(args, programFolder);
+    const std::optional<DiscBuildInput> in = savedProject(args, programFolder, print);
     if (!in)
-        return WrongLine;
-    const DiscImage::Plan plan = DiscImage::plan(*in);
+        return Failed;
     const QString target = QFileInfo(args.positional[1]).absoluteFilePath();
+    if (const std::optional<QString> refused = DiscImage::targetProblem(in->projectPath, target)) {
+        print.failure(*refused);
+        return Failed;
+    }
+    const DiscImage::Plan plan = DiscImage::plan(*in);
     const qint64 predicted = DiscImage::predictSectors(plan);
     if (predicted >= 0)
-        print.out(QStringLiteral("predicted: %1 sectors").arg(predicted));
+        print.out(QStringLiteral("予測：%1 セクタ").arg(predicted));
     int shown = -1; // the last percentage printed
     const DiscImage::Report r = DiscImage::write(plan, target, [&](qint64 done, qint64 total) {
         const int percent = percentOf(done, total);
@@ -179,7 +191,7 @@ int buildImage(const Arguments& args, const QString& programFolder, const Printe
     for (const QString& line : left.isEmpty() ? r.failures : r.failures + QStringList{left})
         print.failure(line);
     if (r.sectors > 0)
-        print.out(QStringLiteral("written: %1 sectors").arg(r.sectors));
+        print.out(QStringLiteral("書き込み：%1 セクタ").arg(r.sectors));
     return r.ok() && left.isEmpty() ? Done : Failed;
 }
 
@@ -217,22 +229,39 @@ int burn(const Arguments& args, const QString&, const Printer& print) {
     return Done;
 }
 
+int help(const Arguments&, const QString&, const Printer& print);
+
+int version(const Arguments&, const QString&, const Printer& print) {
+    print.out(QStringLiteral("bexel %1").arg(QStringLiteral(BEXEL_VERSION)));
+    return Done;
+}
+
 const QList<Command>& commands() {
     static const QList<Command> table = {
         {QStringLiteral("--build-disc"),
-         {QStringLiteral("PROJECT_FOLDER")},
+         {QStringLiteral("プロジェクトのフォルダ")},
          {{QStringLiteral("--runtime"), {}}, {QStringLiteral("--windows"), {}}},
          buildDisc},
         {QStringLiteral("--build-image"),
-         {QStringLiteral("PROJECT_FOLDER"), QStringLiteral("OUT.iso")},
+         {QStringLiteral("プロジェクトのフォルダ"), QStringLiteral("イメージ.iso")},
          {{QStringLiteral("--runtime"), {}}, {QStringLiteral("--windows"), {}}},
          buildImage},
         {QStringLiteral("--burn"),
-         {QStringLiteral("IMAGE"), QStringLiteral("DRIVE_ADDRESS")},
+         {QStringLiteral("イメージ"), QStringLiteral("ドライブのアドレス")},
          {{QStringLiteral("--speed"), QStringLiteral("KBPS")}, {QStringLiteral("--no-verify"), {}}},
          burn},
+        {QStringLiteral("--help"), {}, {}, help},
+        {QStringLiteral("--version"), {}, {}, version},
     };
     return table;
+}
+
+// Printed without a display, as every command here.
+int help(const Arguments&, const QString&, const Printer& print) {
+    print.out(QStringLiteral("使い方：bexel（メニューディスクのエディターを開きます）"));
+    for (const Command& c : commands())
+        print.out(c.usage());
+    return Done;
 }
 
 const Command* find(const QString& name) {

@@ -1,8 +1,8 @@
 #include "DiscActions.h"
 
 #include "DiscBurnDialog.h"
+#include "DiscImage.h"
 #include "DiscJobs.h"
-#include "FileUtil.h"
 #include "Form1.h"
 #include "MessageBox.h"
 #include "clsFile.h"
@@ -54,12 +54,8 @@ void makeImage(Form1& window) {
         QDir::homePath() + QLatin1Char('/') + folder + QStringLiteral(".iso"));
     if (target.isEmpty())
         return;
-    // Inside the project the image would go onto the next image of it.
-    if (FileUtil::isInside(in.projectPath, target)) {
-        Messages::show(&window,
-                       QStringLiteral("ディスクイメージはプロジェクトのフォルダの外に保存してく"
-                                      "ださい。"),
-                       kImageCaption, MsgIcon::Exclamation);
+    if (const std::optional<QString> refused = DiscImage::targetProblem(in.projectPath, target)) {
+        Messages::show(&window, *refused, kImageCaption, MsgIcon::Exclamation);
         return;
     }
     (new DiscImageJob(&window, std::move(in), target, offerBurn))->start();

@@ -157,4 +157,4 @@ if ! grep -qF "=> $project/lib/libQt6Core" <<<"$(ldd "$project/orvo")"; then
     echo "The player on the disc does not load the runtime's libraries" >&2
     exit 1
 fi
-echo "The installed editor built a disc with the runtime ($(grep -o 'runtime: .*' <<<"$log"))${windows:+ and Orvo.exe}."
+echo "The installed editor built a disc with the runtime ($(grep -o 'ランタイム：.*' <<<"$log"))${windows:+ and Orvo.exe}."

@@ -458,4 +458,11 @@ MessageRequest finalMessage(const Report& report, const QString& target) {
             QStringLiteral("完了"), MsgIcon::Information, MsgButtons::Ok};
 }
 
+std::optional<QString> targetProblem(const QString& projectPath, const QString& target) {
+    // Inside the project the image would go onto the next image of it.
+    if (!FileUtil::isInside(FileUtil::withSlash(projectPath), target))
+        return std::nullopt;
+    return QStringLiteral("ディスクイメージはプロジェクトのフォルダの外に保存してください。");
+}
+
 } // namespace DiscImage

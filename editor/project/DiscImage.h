@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The disc as one ISO 9660 image with Joliet and Rock Ridge names: the project folder, the
@@ -91,5 +92,9 @@ Report write(const Plan& plan, const QString& target, const Progress& progress =
 
 // The closing message of a write.
 MessageRequest finalMessage(const Report& report, const QString& target);
+
+// Why the image may not be written to `target`: inside the project it would go onto the next
+// image of it. Nothing when it may.
+std::optional<QString> targetProblem(const QString& projectPath, const QString& target);
 
 } // namespace DiscImage

@@ -1,8 +1,8 @@
 #include "DiscJobs.h"
 
+#include "FolderView.h"
 #include "MessageBox.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QProgressDialog>
 
@@ -37,7 +37,7 @@ void showMessage(QWidget* window, const MessageRequest& message) {
 DiscBuildJob::DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder)
     : QObject(window), m_window(window), m_build(std::move(input)),
       m_openFolder(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
-          return QDesktopServices::openUrl(url);
+          return FolderView::show(url.toLocalFile());
       })) {
     // The runner reports from its thread; this object passes it on, on its own.
     connect(&m_runner, &JobRunner::progressed, this,
@@ -69,7 +69,9 @@ void DiscBuildJob::onLaidOut() {
         m_build.noteFailure(m_runner.failure());
     if (!m_build.report().cancelled &&
         !m_openFolder(QUrl::fromLocalFile(m_build.input().projectPath)))
-        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。")
+        m_build.noteFailure(QStringLiteral("フォルダ「%1」を表示できませんでした。フォルダを開く"
+                                           "ファイルマネージャーが見つからないか、起動できません"
+                                           "でした。")
                                 .arg(QDir::toNativeSeparators(m_build.input().projectPath)));
     showMessage(m_window, m_build.finalMessage());
     emit finished();

@@ -29,7 +29,7 @@ class DiscBuildJob : public QObject {
 public:
     using OpenFolder = std::function<bool(const QUrl&)>;
 
-    // `openFolder` shows the folder (QDesktopServices::openUrl unless a test replaces it).
+    // `openFolder` shows the folder (FolderView::show unless a test replaces it).
     DiscBuildJob(QWidget* window, DiscBuildInput input, OpenFolder openFolder = {});
     ~DiscBuildJob() override;
 

@@ -53,6 +53,16 @@ struct SourceDeleter {
 using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
 using SourcePtr = std::unique_ptr<BurnSource, SourceDeleter>;
 
+// Adds the file `name` reading `stream`; the file takes the stream, which goes when it cannot.
+int addFile(IsoDir* parent, const QByteArray& name, IsoStream* stream, IsoNode*& added) {
+    IsoFile* file = nullptr;
+    const int r = iso_tree_add_new_file(parent, name.constData(), stream, &file);
+    if (r < 0)
+        iso_stream_unref(stream);
+    added = reinterpret_cast<IsoNode*>(file);
+    return r;
+}
+
 int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watch* watch,
             QString& error) {
     const QByteArray name = node.name.toUtf8();
@@ -79,11 +89,7 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watc
         r = ImageSource::newStream(node.source, node.size, node.modified, watch, &stream);
         if (r < 0)
             break;
-        IsoFile* file = nullptr;
-        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
-        if (r < 0)
-            iso_stream_unref(stream);
-        added = reinterpret_cast<IsoNode*>(file);
+        r = addFile(parent, name, stream, added);
         break;
     }
     case Node::Bytes: {
@@ -98,11 +104,7 @@ int addNode(IsoImage* image, IsoDir* parent, const Node& node, ImageSource::Watc
             std::free(copy);
             break;
         }
-        IsoFile* file = nullptr;
-        r = iso_tree_add_new_file(parent, name.constData(), stream, &file); // takes the stream
-        if (r < 0)
-            iso_stream_unref(stream);
-        added = reinterpret_cast<IsoNode*>(file);
+        r = addFile(parent, name, stream, added);
         break;
     }
     }

@@ -4,9 +4,11 @@
 #include "TimeText.h"
 
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -38,6 +40,24 @@ protected:
         setSliderDown(false);
     }
 };
+
+// Play (a triangle) or pause (two bars), light on the dark bar.
+QIcon transportIcon(bool pause) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(236, 236, 240));
+    if (pause) {
+        p.drawRect(QRectF(3, 2, 3.5, 12));
+        p.drawRect(QRectF(9.5, 2, 3.5, 12));
+    } else {
+        const QPointF triangle[] = {{3, 2}, {14, 8}, {3, 14}};
+        p.drawPolygon(triangle, 3);
+    }
+    return QIcon(pixmap);
+}
 
 int toMilliseconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0)
@@ -129,7 +149,7 @@ int ControlBar::volumeFromStep(int step) {
 
 void ControlBar::refresh() {
     const bool playing = m_transport && m_transport->playing();
-    m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    m_play->setIcon(transportIcon(playing));
     m_play->setAccessibleName(playing ? QStringLiteral("一時停止") : QStringLiteral("再生"));
     m_play->setToolTip(m_play->accessibleName());
     const double duration = m_transport ? m_transport->duration() : 0.0;

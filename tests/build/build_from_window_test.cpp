@@ -36,11 +36,30 @@ public slots:
     void show(const QUrl& url) { urls << url; }
 };
 
+// The desktop's answer to which program opens folders, from an xdg-mime first on the search
+// path: `manager`, or none when empty.
+struct FileManager {
+    explicit FileManager(const QString& folder) : bin(folder), path(qgetenv("PATH")) {
+        QDir().mkpath(bin);
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    }
+    ~FileManager() { qputenv("PATH", path); }
+    void answer(const QByteArray& manager) const {
+        const QString script = bin + QStringLiteral("/xdg-mime");
+        TestSupport::writeBytes(script, "#!/bin/sh\necho " + manager + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString bin;
+    QByteArray path;
+};
+
 // Command strip item 2 of a project opened through the dialog, with the runtime box ticked
 // and the Windows player's box first cleared, then as a new project has it.
 TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     TestSupport::TempFolder tmp;
     TestSupport::ScriptedMessages messages;
+    const FileManager files(tmp.file(QStringLiteral("bin")));
+    files.answer("files.desktop");
     TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
     QDir(tmp.path()).mkdir(QStringLiteral("Title"));
     TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
@@ -85,6 +104,16 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     EXPECT_EQ(TestSupport::readBytes(project + QStringLiteral("orvo")), "player");
     EXPECT_EQ(TestSupport::readBytes(project + QStringLiteral("lib/libQt6Core.so.6")), "qt");
     EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr); // gone with the build
+
+    // A desktop without a file manager: the folder is not shown, and the message says so.
+    files.answer("");
+    messages.clear();
+    emit window->Picture3()->itemActivated(CommandStrip::BuildItem);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 10000));
+    EXPECT_EQ(messages.shown().last().caption, QStringLiteral("注意"));
+    EXPECT_TRUE(messages.shown().last().text.contains(QStringLiteral("ファイルマネージャー")))
+        << messages.shown().last().text.toStdString();
+    EXPECT_EQ(shown.urls.size(), 2);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 

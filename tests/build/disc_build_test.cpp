@@ -622,14 +622,15 @@ struct CommandRun {
     QString out, err;
 };
 
-CommandRun runBexel(const QString& appDir, const QStringList& args) {
+CommandRun runBexel(const QString& appDir, const QStringList& args,
+                    const QStringList& command = {QStringLiteral("--build-disc")}) {
     const QString bexel = appDir + QStringLiteral("bexel");
     QFile::remove(bexel);
     EXPECT_TRUE(
         QFile::copy(qEnvironmentVariable("BEXEL_APPDIR") + QStringLiteral("/bexel"), bexel));
     QProcess p;
     p.setProgram(bexel);
-    p.setArguments(QStringList{QStringLiteral("--build-disc")} + args);
+    p.setArguments(command + args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed at all
@@ -657,7 +658,8 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     const CommandRun ok = runBexel(s.appDir(), {s.project(), QStringLiteral("--runtime")});
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.contains(QStringLiteral("→ いいえ"))) << ok.out.toStdString();
-    EXPECT_TRUE(ok.out.contains(QStringLiteral("runtime: ")));
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("ランタイム：")));
+    EXPECT_TRUE(ok.out.contains(QDir::toNativeSeparators(QDir::cleanPath(s.project()))));
     EXPECT_TRUE(QFileInfo(s.project() + QStringLiteral("旅行")).isDir());
     EXPECT_TRUE(QFileInfo::exists(s.video(QStringLiteral("a.avi"), false))); // never renamed
     EXPECT_FALSE(QFileInfo::exists(s.project() + Disc::changedNamesFile()));
@@ -669,7 +671,15 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("プレーヤー"))) << failed.err.toStdString();
 
-    EXPECT_EQ(runBexel(s.appDir(), {}).exitCode, 2);
+    const CommandRun wrong = runBexel(s.appDir(), {});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.startsWith(QStringLiteral("使い方：bexel --build-disc")))
+        << wrong.err.toStdString();
+    // A folder that is not there is said to be missing.
+    const CommandRun missing = runBexel(s.appDir(), {QStringLiteral("/nonexistent")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("「/nonexistent」がありません")))
+        << missing.err.toStdString();
 
     // A count past the table's 70 movies is said, not passed over.
     clsIniFile().SetValue(2000, s.project() + QStringLiteral("data/Movie.ini"),
@@ -677,6 +687,21 @@ TEST(DiscBuildCommand, BuildsTheSavedProjectAndSaysWhatFailed) {
     const CommandRun past = runBexel(s.appDir(), {s.project()});
     EXPECT_EQ(past.exitCode, 1);
     EXPECT_TRUE(past.err.contains(QStringLiteral("1930"))) << past.err.toStdString();
+}
+
+// Without a display: the help and the version are printed, in the editor's language.
+TEST(DiscBuildCommand, HelpAndVersionNeedNoDisplay) {
+    Folders s;
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        SCOPED_TRACE(option.toStdString());
+        const CommandRun run = runBexel(s.appDir(), {}, {option});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(option == QStringLiteral("--help")
+                                         ? QStringLiteral("使い方：bexel --build-image")
+                                         : QStringLiteral("bexel 0.")))
+            << run.out.toStdString();
+    }
 }
 
 TEST(DiscBuildCommand, AnAutorunLinkedOutOfTheProjectFailsAndNoOtherFileIsWritten) {

@@ -59,7 +59,6 @@ TEST(Commands, OneParserRefusesWrongLinesOfEveryCommand) {
         {{"--build-disc"}},
         {{"--build-disc", folder, folder}},
         {{"--build-disc", folder, "--bogus"}},
-        {{"--build-disc", tmp.file("missing")}},
         {{"--build-image", folder}},
         {{"--build-image", folder, "x.iso", "--runtime", "extra"}},
         {{"--burn", "image.iso"}},
@@ -70,6 +69,9 @@ TEST(Commands, OneParserRefusesWrongLinesOfEveryCommand) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         EXPECT_EQ(Commands::run(c.args, folder), 2);
     }
+    // A folder that is not there is no wrong line: the command fails and says so.
+    EXPECT_EQ(Commands::run({"--build-disc", tmp.file("missing")}, folder), 1);
+    EXPECT_EQ(Commands::run({"--build-image", tmp.file("missing"), tmp.file("x.iso")}, folder), 1);
     EXPECT_TRUE(Commands::isCommand("--build-disc"));
     EXPECT_TRUE(Commands::isCommand("--build-image"));
     EXPECT_TRUE(Commands::isCommand("--burn"));

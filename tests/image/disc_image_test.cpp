@@ -553,9 +553,9 @@ TEST(DiscImageCommand, WritesTheSavedProjectAndSaysWhatWasLeftOff) {
     EXPECT_EQ(p.exitCode(), 1) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("2番"))) << err.toStdString();
     const QRegularExpressionMatch predicted =
-        QRegularExpression(QStringLiteral("predicted: (\\d+) sectors")).match(out);
+        QRegularExpression(QStringLiteral("予測：(\\d+) セクタ")).match(out);
     const QRegularExpressionMatch written =
-        QRegularExpression(QStringLiteral("written: (\\d+) sectors")).match(out);
+        QRegularExpression(QStringLiteral("書き込み：(\\d+) セクタ")).match(out);
     ASSERT_TRUE(predicted.hasMatch() && written.hasMatch()) << out.toStdString();
     EXPECT_EQ(predicted.captured(1), written.captured(1));
     EXPECT_EQ(QFileInfo(s.image()).size(), written.captured(1).toLongLong() * 2048);
@@ -564,6 +564,24 @@ TEST(DiscImageCommand, WritesTheSavedProjectAndSaysWhatWasLeftOff) {
     p.start(bexel, {QStringLiteral("--build-image"), s.project()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError())
+                    .startsWith(QStringLiteral("使い方：bexel --build-image")));
+
+    // Refused before anything is written: a target inside the project (the next image would
+    // hold this one), and a project folder that is not there.
+    const QString inside = s.project() + QStringLiteral("x.iso");
+    const QString nowhere = s.root.file(QStringLiteral("nonexistent"));
+    for (const QStringList& args : {QStringList{s.project(), inside},
+                                    QStringList{nowhere, s.root.file(QStringLiteral("y.iso"))}}) {
+        p.start(bexel, QStringList{QStringLiteral("--build-image")} + args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString refused = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << refused.toStdString();
+        EXPECT_TRUE(refused.contains(args[0] == nowhere ? QStringLiteral("がありません")
+                                                        : QStringLiteral("フォルダの外に保存")))
+            << refused.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(args[1]));
+    }
 }
 
 TEST(DiscImageJobTest, ShowsProgressThenTheMessageThenOffersTheBurn) {

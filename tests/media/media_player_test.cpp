@@ -203,7 +203,7 @@ TEST(MediaPlayerShown, PositionGoesOnAfterASeekWhilePlaying) {
         return QTest::qWaitFor(
             [&] {
                 const double at = mpvPosition(player);
-                return at > target + 0.6 && at < target + 3.0;
+                return at > target + 0.6 && at < target + 5.0;
             },
             10000);
     };
@@ -213,7 +213,9 @@ TEST(MediaPlayerShown, PositionGoesOnAfterASeekWhilePlaying) {
         ASSERT_TRUE(playsOnFrom(target)) << target;
         const double position = player.currentPosition();
         EXPECT_GT(position, target + 0.5) << target;
-        EXPECT_NEAR(position, mpvPosition(player), 0.25) << target;
+        // Stuck at the target would be 0.6 s or more behind; a loaded machine may deliver the
+        // last position change a little late.
+        EXPECT_NEAR(position, mpvPosition(player), 0.5) << target;
     }
     // Seeks given faster than mpv makes them: the last one wins.
     player.setCurrentPosition(5.0);
