@@ -4,7 +4,7 @@
 # Projects then live in the user's data folder, as the program folder is not the user's.
 #
 # Two components, one package each: "programs" (package bexel) and "runtime" (package
-# bexel-disc-runtime), the player's runtime for discs. The runtime goes into lib/bexel/runtime,
+# bexel-disc-runtime), the player's runtime for discs and the Windows player (Menu/Orvo.exe). The runtime goes into lib/bexel/runtime,
 # not beside the installed player: the player's RPATH is $ORIGIN/lib and its Qt reads qt.conf
 # beside it, so in Menu/ the installed player would load the bundled libraries and only the
 # bundled plugins instead of the system's. The disc build takes the runtime from runtime/ when
@@ -33,6 +33,12 @@ if(BEXEL_PLAYER_RUNTIME)
                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/bexel-disc-runtime/copyright\"
                       COMMAND_ERROR_IS_FATAL ANY)"
             COMPONENT runtime)
+    # The Windows player goes with the runtime: copied onto discs, never run here. It lies in
+    # Menu/ beside the Linux player, where the disc build takes it from.
+    if(BEXEL_WINDOWS_PLAYER)
+        install(FILES ${BEXEL_WINDOWS_PLAYER_EXE} DESTINATION ${BEXEL_INSTALL_DIR}/Menu
+                COMPONENT runtime)
+    endif()
 endif()
 foreach(link bexel:bexel orvo:Menu/orvo)
     string(REPLACE ":" ";" pair ${link})
@@ -97,5 +103,5 @@ else()
 endif()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_ENHANCES bexel)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "Player runtime for Bexel's menu discs\nThe player's runtime for Bexel's menu discs: the libraries, Qt plugins, Japanese font and Qt texts that the player on a disc built with the runtime option brings along, so that the disc plays on systems without Qt, mpv or FFmpeg. Bexel copies it onto the disc; nothing on this system uses it.")
+    "Player runtime for Bexel's menu discs\nThe player's runtime for Bexel's menu discs: the libraries, Qt plugins, Japanese font and Qt texts that the player on a disc built with the runtime option brings along, so that the disc plays on systems without Qt, mpv or FFmpeg, and the Windows player Orvo.exe, which a disc built with the Windows option starts on Windows. Bexel copies them onto the disc; nothing on this system uses them.")
 include(CPack)

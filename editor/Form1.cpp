@@ -71,10 +71,12 @@ Form1::Form1(EditorContext& context, QWidget* parent) : QMainWindow(parent), m_c
     connect(m_command2, &QPushButton::clicked, this, &Form1::SaveSourceNames);
 
     // The capacity check counts what the build adds beside the videos.
-    m_movies->setDiscFilesSize(
-        [this] { return DiscBuild::playerBytes(m_ctx.AppDir, runtimeOnDisc()); });
+    m_movies->setDiscFilesSize([this] {
+        return DiscBuild::playerBytes(m_ctx.AppDir, runtimeOnDisc(), windowsPlayerOnDisc());
+    });
     connect(m_movies, &MovieListPanel::discContentsChanged, this, &Form1::discContentsChanged);
     connect(m_check2, &QCheckBox::toggled, this, &Form1::discContentsChanged);
+    connect(m_windowsBox, &QCheckBox::toggled, this, &Form1::discContentsChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, &Form1::discContentsChanged);
     connect(this, &Form1::projectSaved, this, &Form1::discContentsChanged);
 }
@@ -86,6 +88,7 @@ DiscBuildInput Form1::discInput() const {
     in.tempDir = m_ctx.TempDir;
     in.settings = menuSettings();
     in.runtime = runtimeOnDisc();
+    in.windowsPlayer = windowsPlayerOnDisc();
     const MovieListModel* list = m_movies->model();
     for (int r = 1; r <= list->MovieCount(); ++r)
         in.movies.append(
@@ -95,6 +98,10 @@ DiscBuildInput Form1::discInput() const {
 
 bool Form1::runtimeOnDisc() const {
     return m_check2->isChecked();
+}
+
+bool Form1::windowsPlayerOnDisc() const {
+    return m_windowsBox->isChecked();
 }
 
 void Form1::showImageSize(qint64 sectors) {
@@ -205,6 +212,14 @@ QWidget* Form1::makeSettingsTab() {
     m_check2->setAccessibleName(m_check2->text());
     layout->addWidget(m_check2);
 
+    m_windowsBox = new QCheckBox(
+        QStringLiteral("Windows 用プレーヤー（%1）をディスクに入れる").arg(Disc::autorunProgram()),
+        tab);
+    m_windowsBox->setToolTip(QStringLiteral("Windows のパソコンでも、ディスクを入れるとメニューが"
+                                            "始まるようになります。"));
+    m_windowsBox->setAccessibleName(m_windowsBox->text());
+    layout->addWidget(m_windowsBox);
+
     auto* info = new QGroupBox(QStringLiteral("プロジェクト"), tab);
     info->setAccessibleName(info->title());
     auto* infoForm = new QFormLayout(info);
@@ -269,6 +284,7 @@ MenuSettings Form1::menuSettings() const {
         s.shellCommand[k] = m_text11[k]->text();
     }
     s.icon = m_iconLabel->text();
+    s.windowsPlayer = m_windowsBox->isChecked();
     return s;
 }
 
@@ -282,6 +298,7 @@ void Form1::setMenuSettings(const MenuSettings& s) {
         m_text11[k]->setText(s.shellCommand[k]);
     }
     m_iconLabel->setText(s.icon);
+    m_windowsBox->setChecked(s.windowsPlayer);
 }
 
 void Form1::DATAload() {
@@ -306,6 +323,7 @@ void Form1::DATAload() {
         }
     }
     m_text15[1]->setText(ps.url);
+    m_windowsBox->setChecked(ps.windowsPlayer);
     m_skins->editor()->takeProjectSkin(projectPath());
     m_iconLabel->setText(ps.icon);
     if (!ps.icon.isEmpty())
@@ -351,7 +369,8 @@ bool Form1::SaveProject() {
 
 QStringList Form1::projectState() {
     const MenuSettings s = menuSettings();
-    QStringList state{s.menuTitle, s.url, s.icon, QString::number(int(m_check2->isChecked()))};
+    QStringList state{s.menuTitle, s.url, s.icon, QString::number(int(m_check2->isChecked())),
+                      QString::number(int(s.windowsPlayer))};
     for (int k = 0; k < Disc::Rows; ++k)
         state << s.codecName[k] << s.codecPath[k] << s.shellCaption[k] << s.shellCommand[k];
     state << QString::fromLatin1(MovieTable::encode(m_movies->records()).toBase64());

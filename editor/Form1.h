@@ -49,11 +49,14 @@ public:
     void setMenuSettings(const MenuSettings& settings);
 
     // What the disc jobs take from the window: the project, the program and work folders, the
-    // menu settings, columns 4 and 5 of rows 1..MovieCount and the runtime box. A copy: the
+    // menu settings, columns 4 and 5 of rows 1..MovieCount and the two player boxes. A copy: the
     // window may change while a job runs.
     DiscBuildInput discInput() const;
     // The runtime box ("必要なランタイムファイルをディスクに入れる") is ticked.
     bool runtimeOnDisc() const;
+    // The Windows player's box ("Windows 用プレーヤー（Orvo.exe）をディスクに入れる") is ticked:
+    // Orvo.exe goes to the disc root. Saved with the project; ticked for a new one.
+    bool windowsPlayerOnDisc() const;
     // The disc image's size in sectors on the movie list's "Disk" tab; -1: not known yet.
     void showImageSize(qint64 sectors);
 
@@ -75,6 +78,7 @@ public:
     DiscIconChooser* discIcon() const { return m_discIcon; }
     SkinTab* skinTab() const { return m_skins; }
     QCheckBox* Check2() const { return m_check2; }
+    QCheckBox* windowsPlayerBox() const { return m_windowsBox; }
     QPushButton* Command17() const { return m_command17; }
     QPushButton* Command2() const { return m_command2; }
 
@@ -87,7 +91,7 @@ signals:
     void imageRequested();
     // The project was saved.
     void projectSaved();
-    // What the disc would hold may have changed: the list, the runtime box, a save, or what
+    // What the disc would hold may have changed: the list, the player boxes, a save, or what
     // another tab wrote (a tab was left).
     void discContentsChanged();
     // The window was closed: the editor ends.
@@ -128,6 +132,7 @@ private:
     DiscIconChooser* m_discIcon = nullptr;
     SkinTab* m_skins = nullptr;
     QCheckBox* m_check2 = nullptr;
+    QCheckBox* m_windowsBox = nullptr;
     QPushButton* m_command17 = nullptr;
     QPushButton* m_command2 = nullptr;
 };

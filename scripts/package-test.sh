@@ -2,7 +2,8 @@
 # Makes the two Debian packages from a build folder (bexel: the programs; bexel-disc-runtime:
 # the player's runtime for discs), installs both, checks that the desktop entries are valid,
 # that the installed player uses the system's libraries and shows a menu disc given on its
-# command line, and that the installed editor builds a disc folder with the runtime; then
+# command line, and that the installed editor builds a disc folder with the runtime and, when
+# the build made it, the Windows player; then
 # removes both packages again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +77,16 @@ case "$(dpkg-deb --field "${debs[0]}" Recommends)" in
     ;;
 esac
 
+# The Windows player the build made goes with the runtime, where the disc build looks for it.
+windows=()
+if [ -f "$appdir/Menu/Orvo.exe" ]; then
+    if ! grep -qE ' \./usr/lib/bexel/Menu/Orvo\.exe$' <<<"$(dpkg-deb -c "$runtime_deb")"; then
+        echo "bexel-disc-runtime does not hold Menu/Orvo.exe" >&2
+        exit 1
+    fi
+    windows=(--windows)
+fi
+
 work=$(mktemp -d)
 cleanup() {
     rm -rf "$work"
@@ -130,11 +141,13 @@ esac
 project=$work/project
 mkdir -p "$project/data"
 printf '[Title]\r\nTitle=Package check\r\nFileNum=0\r\n' >"$project/data/Movie.ini"
-if ! log=$(QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/bexel --build-disc "$project" --runtime 2>&1); then
+if ! log=$(QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/bexel --build-disc "$project" --runtime "${windows[@]}" 2>&1); then
     echo "The installed editor's disc build failed: $log" >&2
     exit 1
 fi
-for entry in orvo orvo_preview.so autorun.sh lib plugins/platforms/libqxcb.so fonts translations qt.conf; do
+entries=(orvo orvo_preview.so autorun.sh lib plugins/platforms/libqxcb.so fonts translations qt.conf)
+[ ${#windows[@]} -eq 0 ] || entries+=(Orvo.exe)
+for entry in "${entries[@]}"; do
     if [ ! -e "$project/$entry" ]; then
         echo "The disc built by the installed editor has no $entry: $log" >&2
         exit 1
@@ -144,4 +157,4 @@ if ! grep -qF "=> $project/lib/libQt6Core" <<<"$(ldd "$project/orvo")"; then
     echo "The player on the disc does not load the runtime's libraries" >&2
     exit 1
 fi
-echo "The installed editor built a disc with the runtime ($(grep -o 'ランタイム：.*' <<<"$log"))."
+echo "The installed editor built a disc with the runtime ($(grep -o 'ランタイム：.*' <<<"$log"))${windows:+ and Orvo.exe}."

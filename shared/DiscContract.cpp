@@ -16,6 +16,7 @@ const QString kFileNumKey = QStringLiteral("FileNum");
 const QString kDefDirKey = QStringLiteral("DefDir");
 const QString kSettingSection = QStringLiteral("Setting");
 const QString kUrlKey = QStringLiteral("url");
+const QString kWindowsPlayerKey = QStringLiteral("WindowsPlayer");
 const QString kCodecSection = QStringLiteral("Codec");
 const QString kAutorunSection = QStringLiteral("autorun");
 const QString kOpenKey = QStringLiteral("open");
@@ -139,6 +140,7 @@ MenuSettings readSettings(const DiscFolder& folder, const QString& defDirDefault
     s.fileNum = ini.readInt(kTitleSection, kFileNumKey, 1);
     s.defDir = ini.readString(kTitleSection, kDefDirKey, defDirDefault);
     s.url = ini.readString(kSettingSection, kUrlKey, QString());
+    s.windowsPlayer = ini.readInt(kSettingSection, kWindowsPlayerKey, 1) != 0;
     for (int k = 0; k < Rows; ++k) {
         s.codecName[k] = ini.readString(kCodecSection, codecNameKey(k), QString());
         s.codecPath[k] = ini.readString(kCodecSection, codecPathKey(k), QString());
@@ -163,6 +165,14 @@ void SettingsWrite::titleKeys(const QString& title, const QString& fileNum, cons
 
 void SettingsWrite::url(const QString& url) {
     m_doc.write(kSettingSection, kUrlKey, url);
+}
+
+void SettingsWrite::windowsPlayer(bool on) {
+    // Ticked is what a missing key reads as: the file keeps the form it has without the box.
+    if (on)
+        m_doc.removeKey(kSettingSection, kWindowsPlayerKey);
+    else
+        m_doc.write(kSettingSection, kWindowsPlayerKey, QStringLiteral("0"));
 }
 
 void SettingsWrite::codecRow(int k, const QString& name, const QString& path) {

@@ -62,6 +62,10 @@ struct MenuSettings {
     int fileNum = 1;   // "FileNum", as written
     QString defDir;    // "DefDir": the project folder name, the main pictures' prefix
     QString url;       // "url" of section "Setting"
+    // "WindowsPlayer" of section "Setting": the disc build puts the Windows player on the disc
+    // (missing or not 0) or leaves it out ("0", the only value written). The editor's choice;
+    // the player ignores it.
+    bool windowsPlayer = true;
     std::array<QString, Rows> codecName;    // "Codec" + k
     std::array<QString, Rows> codecPath;    // "CodecPath" + k
     QString icon;                           // "icon" of autorun.inf, relative to the disc root
@@ -92,6 +96,7 @@ public:
     // count as the text its grid holds, unchanged.
     void titleKeys(const QString& title, const QString& fileNum, const QString* defDir = nullptr);
     void url(const QString& url);
+    void windowsPlayer(bool on);
     void codecRow(int k, const QString& name, const QString& path);
     AtomicFile::Result save() { return m_doc.save(); }
 

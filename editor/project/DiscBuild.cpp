@@ -179,9 +179,11 @@ std::optional<QString> DiscBuild::missingSource(qsizetype number, const DiscMovi
         .arg(QDir::toNativeSeparators(movie.source));
 }
 
-qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime) {
+qint64 DiscBuild::playerBytes(const QString& appDir, bool runtime, bool windowsPlayer) {
     const QString menu = playerFolder(appDir);
     qint64 bytes = treeBytes(menu + Disc::playerProgram()) + treeBytes(menu + Disc::playerModule());
+    if (windowsPlayer)
+        bytes += treeBytes(menu + Disc::autorunProgram());
     if (runtime) {
         const QString from = runtimeFolder(appDir);
         for (const QString& entry : Disc::runtimeEntries())

@@ -86,9 +86,9 @@ public:
     // The line for movie `number` (from 1) whose source file is not there to go on the disc
     // with it; nothing when it is there. Both builds list such movies.
     static std::optional<QString> missingSource(qsizetype number, const DiscMovie& movie);
-    // Bytes the build adds to the disc beside the videos: the player, its module and, with the
-    // runtime, the runtime. For the capacity check.
-    static qint64 playerBytes(const QString& appDir, bool runtime);
+    // Bytes the build adds to the disc beside the videos: the player, its module and, when asked
+    // for, the runtime and the Windows player. For the capacity check.
+    static qint64 playerBytes(const QString& appDir, bool runtime, bool windowsPlayer);
     // Where the player is found: AppDir + "Menu/".
     static QString playerFolder(const QString& appDir);
     // Where its runtime is found: the player folder when the runtime lies beside the player

@@ -92,6 +92,7 @@ SaveResult SaveProject(const QString& projectPath, const MenuSettings& settings,
         Disc::SettingsWrite ini(folder);
         ini.titleKeys(settings.menuTitle, QString::number(count));
         ini.url(settings.url);
+        ini.windowsPlayer(settings.windowsPlayer);
         setCodecRows(ini, settings, true);
         const AtomicFile::Result written = ini.save();
         if (!written)

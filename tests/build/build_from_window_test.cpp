@@ -53,7 +53,8 @@ struct FileManager {
     QByteArray path;
 };
 
-// Command strip item 2 of a project opened through the dialog, with the runtime box ticked.
+// Command strip item 2 of a project opened through the dialog, with the runtime box ticked
+// and the Windows player's box first cleared, then as a new project has it.
 TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     TestSupport::TempFolder tmp;
     TestSupport::ScriptedMessages messages;
@@ -62,6 +63,7 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     TestSupport::writeBytes(tmp.file(ProjectCatalog::portableMarker()), {});
     QDir(tmp.path()).mkdir(QStringLiteral("Title"));
     TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+    TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/Orvo.exe")), "windows player");
     TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/lib/libQt6Core.so.6")), "qt");
     TestSupport::writeBytes(tmp.file(QStringLiteral("videos/a.avi")), "video");
     FolderShown shown;
@@ -77,14 +79,26 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     list->setText(1, MovieListModel::ColSource, tmp.file(QStringLiteral("videos/a.avi")));
     window->Check2()->setChecked(true);
     EXPECT_TRUE(window->Picture3()->isItemEnabled(CommandStrip::BuildItem));
-    messages.clear();
-
-    emit window->Picture3()->itemActivated(CommandStrip::BuildItem);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 10000));
+    const auto build = [&] {
+        messages.clear();
+        emit window->Picture3()->itemActivated(CommandStrip::BuildItem);
+        return QTest::qWaitFor([&] { return !messages.shown().isEmpty(); }, 10000);
+    };
     const QString project = tmp.file(QStringLiteral("Title/Trip/"));
+
+    ASSERT_TRUE(window->windowsPlayerBox()->isChecked());
+    window->windowsPlayerBox()->setChecked(false);
+    ASSERT_TRUE(build());
     EXPECT_EQ(messages.shown().last().caption, QStringLiteral("完了"))
         << messages.shown().last().text.toStdString();
-    ASSERT_EQ(shown.urls.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(project + Disc::autorunProgram()));
+
+    window->windowsPlayerBox()->setChecked(true);
+    ASSERT_TRUE(build());
+    EXPECT_EQ(messages.shown().last().caption, QStringLiteral("完了"))
+        << messages.shown().last().text.toStdString();
+    EXPECT_EQ(TestSupport::readBytes(project + Disc::autorunProgram()), "windows player");
+    ASSERT_EQ(shown.urls.size(), 2);
     EXPECT_EQ(QDir(shown.urls[0].toLocalFile()), QDir(project));
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("旅")).isDir());
     EXPECT_EQ(TestSupport::readBytes(project + QStringLiteral("orvo")), "player");
@@ -99,7 +113,7 @@ TEST(BuildFromWindow, StripItemTwoBuildsTheDiscShowsItAndSaysSo) {
     EXPECT_EQ(messages.shown().last().caption, QStringLiteral("注意"));
     EXPECT_TRUE(messages.shown().last().text.contains(QStringLiteral("ファイルマネージャー")))
         << messages.shown().last().text.toStdString();
-    EXPECT_EQ(shown.urls.size(), 1);
+    EXPECT_EQ(shown.urls.size(), 2);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 

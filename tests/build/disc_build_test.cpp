@@ -292,8 +292,8 @@ TEST(DiscBuildLayout, PlayerSkinAndRuntimeAreCopied) {
     EXPECT_EQ(readBytes(s.project() + QStringLiteral("qt.conf")), "[Paths]\n");
     EXPECT_EQ(with.report().runtimeBytes, 2 + 3 + 4 + 8);
     EXPECT_EQ(lastDone, lastTotal);
-    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), true), 6 + 6 + 2 + 3 + 4 + 8);
-    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), false), 6 + 6);
+    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), true, false), 6 + 6 + 2 + 3 + 4 + 8);
+    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), false, false), 6 + 6);
 
     // Cleared again: the runtime of the earlier build stays.
     in.runtime = false;
@@ -463,19 +463,21 @@ TEST(DiscBuildLayout, CancelStopsBetweenFiles) {
 
 // ---- The capacity check counts what the build adds ----------------------------------------
 
-TEST(DiscBuildCapacity, PlayerAndRuntimeCountOnTheDisc) {
+TEST(DiscBuildCapacity, PlayersAndRuntimeCountOnTheDisc) {
     Folders s;
     writeBytes(s.menu(QStringLiteral("lib/libQt6Core.so.6")), QByteArray(1000, 'x'));
+    writeBytes(s.menu(Disc::autorunProgram()), QByteArray(100, 'w'));
     const QString video = s.video(QStringLiteral("a.avi")); // 5 bytes
     MovieListModel list;
     QList<MovieRecord> records{MovieRecord{}, MovieRecord{}};
     records[1].discPath = QStringLiteral("a.avi");
     records[1].source = video;
     list.loadRecords(records, 1);
-    const qint64 player = DiscBuild::playerBytes(s.appDir(), false);
-    const qint64 runtime = DiscBuild::playerBytes(s.appDir(), true);
+    const qint64 player = DiscBuild::playerBytes(s.appDir(), false, false);
+    const qint64 runtime = DiscBuild::playerBytes(s.appDir(), true, false);
     EXPECT_EQ(player, 12);
     EXPECT_EQ(runtime, 1012);
+    EXPECT_EQ(DiscBuild::playerBytes(s.appDir(), true, true), 1112); // Orvo.exe asked for
     EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, player).total, 5 + 12);
     EXPECT_EQ(MovieChecks::CheckMovieFiles(list, 0, true, runtime).total, 5 + 1012);
 }

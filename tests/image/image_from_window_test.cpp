@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "clsFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,11 @@ namespace {
 
 // Command strip item 3 of a project opened through the dialog: the size shown on the "Disk"
 // tab while the list changes, the question to save, the file chooser, the image.
-// A program folder with a player, a project "Trip" opened through the dialog and a video of
+
+// Orvo.exe of the program folder: 512 sectors on the image.
+constexpr int kWindowsPlayerBytes = 1 << 20;
+
+// A program folder with both players, a project "Trip" opened through the dialog and a video of
 // `videoBytes` bytes beside them.
 struct WindowProject {
     TestSupport::TempFolder tmp;
@@ -43,6 +48,8 @@ struct WindowProject {
         QDir(tmp.path()).mkdir(QStringLiteral("Title"));
         QDir(tmp.path()).mkdir(QStringLiteral("out"));
         TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/orvo")), "player");
+        TestSupport::writeBytes(tmp.file(QStringLiteral("Menu/Orvo.exe")),
+                                QByteArray(kWindowsPlayerBytes, 'w'));
         QDir().mkpath(tmp.file(QStringLiteral("videos")));
         video.setFileName(tmp.file(QStringLiteral("videos/a.mp4")));
         EXPECT_TRUE(video.open(QIODevice::WriteOnly) && video.resize(videoBytes));
@@ -161,6 +168,20 @@ TEST(ImageFromWindow, MeterAndSectorLineShowOneSize) {
     EXPECT_TRUE(panel->imageSizeLabel()->text().contains(QStringLiteral("DVD (4.7G)")));
     // Removed again: back to what the disc holds without it.
     list->setText(1, MovieListModel::ColSource, QString());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.imageSizer()->sectors() == empty && agree(); }, 10000));
+    // The Windows player's box cleared: Orvo.exe is no longer counted.
+    window->windowsPlayerBox()->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            // its sectors, and perhaps one more for the directories that name it
+            const qint64 less = empty - app.imageSizer()->sectors();
+            return less >= kWindowsPlayerBytes / 2048 && less <= kWindowsPlayerBytes / 2048 + 2 &&
+                   agree();
+        },
+        10000))
+        << app.imageSizer()->sectors() << " of " << empty;
+    window->windowsPlayerBox()->setChecked(true);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return app.imageSizer()->sectors() == empty && agree(); }, 10000));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'\n').toStdString();

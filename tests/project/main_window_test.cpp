@@ -13,6 +13,7 @@
 #include "TextCodec.h"
 #include "clsIniFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -353,6 +354,44 @@ TEST(MainWindow, ASaveOrALoadIsTheNewStartForChanges) {
     p.main()->Text12(2)->setText(QStringLiteral("x"));
     p.main()->DATAload();
     EXPECT_FALSE(p.main()->hasUnsavedChanges());
+}
+
+// The Windows player's box: ticked for a new project, a change to save, kept in Movie.ini and
+// given back by the next run of the editor.
+TEST(MainWindow, TheWindowsPlayerBoxIsTickedForANewProjectAndSavedWithIt) {
+    OpenedProject p;
+    QCheckBox* box = p.main()->windowsPlayerBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Windows 用プレーヤー（Orvo.exe）をディスクに入れる"));
+    EXPECT_EQ(box->accessibleName(), box->text());
+    EXPECT_TRUE(p.main()->windowsPlayerOnDisc());
+    EXPECT_TRUE(p.main()->discInput().windowsPlayer);
+
+    QSignalSpy changed(p.main(), &Form1::discContentsChanged);
+    box->setChecked(false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(p.main()->hasUnsavedChanges());
+    EXPECT_FALSE(p.main()->discInput().windowsPlayer);
+    ASSERT_TRUE(p.main()->SaveProject());
+    EXPECT_EQ(ProfileFile::readString(p.project() + QStringLiteral("data/Movie.ini"),
+                                      QStringLiteral("Setting"), QStringLiteral("WindowsPlayer"),
+                                      QString()),
+              QStringLiteral("0"));
+
+    p.main()->close();
+    EditorApp again(p.tmp.path());
+    again.start();
+    again.dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
+    QTest::mouseClick(again.dialog()->Command1(0), Qt::LeftButton);
+    Form1* main = again.mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->windowsPlayerOnDisc());
+    EXPECT_FALSE(main->hasUnsavedChanges());
+    main->windowsPlayerBox()->setChecked(true);
+    ASSERT_TRUE(main->SaveProject());
+    main->windowsPlayerBox()->setChecked(false);
+    main->DATAload();
+    EXPECT_TRUE(main->windowsPlayerOnDisc());
 }
 
 TEST(MainWindow, AMenuTitleCp932ChangesIsWarnedUnderItsBox) {
