@@ -64,6 +64,15 @@ struct OpenedProject {
         dlg->MSFlexGrid1()->setCurrentCell(row - 1, 0);
         QTest::mouseClick(dlg->Command1(0), Qt::LeftButton);
     }
+    // A second run of the editor in the same program folder, its first project opened.
+    std::unique_ptr<EditorApp> runAgain() {
+        main()->close();
+        auto again = std::make_unique<EditorApp>(tmp.path());
+        again->start();
+        again->dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
+        QTest::mouseClick(again->dialog()->Command1(0), Qt::LeftButton);
+        return again;
+    }
     Form1* main() const { return app->mainWindow(); }
     MovieListModel* list() const { return main()->movieList()->model(); }
     QString project(const QString& folder = QStringLiteral("Trip")) const {
@@ -113,12 +122,8 @@ TEST(MainWindow, SaveCloseAndOpenAgainGivesEverythingBack) {
         TestSupport::readBytes(p.project() + QStringLiteral("data/movie2.dat"));
 
     // A second run of the editor opens the project as it was saved.
-    p.main()->close();
-    EditorApp again(p.tmp.path());
-    again.start();
-    again.dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
-    QTest::mouseClick(again.dialog()->Command1(0), Qt::LeftButton);
-    Form1* main = again.mainWindow();
+    const std::unique_ptr<EditorApp> again = p.runAgain();
+    Form1* main = again->mainWindow();
     ASSERT_NE(main, nullptr);
     MovieListModel* back = main->movieList()->model();
     EXPECT_EQ(back->MovieCount(), 1);
@@ -378,12 +383,8 @@ TEST(MainWindow, TheWindowsPlayerBoxIsTickedForANewProjectAndSavedWithIt) {
                                       QString()),
               QStringLiteral("0"));
 
-    p.main()->close();
-    EditorApp again(p.tmp.path());
-    again.start();
-    again.dialog()->MSFlexGrid1()->setCurrentCell(0, 0);
-    QTest::mouseClick(again.dialog()->Command1(0), Qt::LeftButton);
-    Form1* main = again.mainWindow();
+    const std::unique_ptr<EditorApp> again = p.runAgain();
+    Form1* main = again->mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->windowsPlayerOnDisc());
     EXPECT_FALSE(main->hasUnsavedChanges());
