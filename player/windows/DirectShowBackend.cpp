@@ -103,12 +103,25 @@ public:
             return 0.0;
         return double(p) / Unit;
     }
+    // The graph seeks while stopped and then goes back to its state: in a paused or running
+    // graph that renders sound, Wine's GStreamer splitter delivers no more sound after a
+    // seek, so the graph never completes and its next Stop waits forever. From a stop, every
+    // stream starts afresh at the new position.
     void setPosition(double seconds) override {
         if (!m_seeking)
             return;
         LONGLONG p = std::llround(seconds * Unit);
+        // Without waiting: a graph on its way to a state reports that state.
+        OAFilterState state = State_Stopped;
+        m_control->GetState(0, &state);
+        if (state != State_Stopped)
+            m_control->Stop();
         m_seeking->SetPositions(&p, AM_SEEKING_AbsolutePositioning, nullptr,
                                 AM_SEEKING_NoPositioning);
+        if (state == State_Running)
+            m_control->Run();
+        else if (state == State_Paused)
+            m_control->Pause();
     }
     double rate() const override {
         double r = 0.0;
