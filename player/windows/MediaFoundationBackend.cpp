@@ -1,6 +1,8 @@
 #include "MediaBackend.h"
 
 #include <evr.h>
+#include <mfapi.h>
+#include <mfidl.h>
 #include <mfplay.h>
 #include <wrl/client.h>
 
@@ -68,16 +70,31 @@ public:
 
     bool open(const QString& path, HWND window) override {
         close();
+        if (FAILED(MFStartup(MF_VERSION, MFSTARTUP_LITE)))
+            return false;
+        m_started = true;
         m_callback = new Callback(this);
         if (FAILED(MFPCreateMediaPlayer(nullptr, FALSE, MFP_OPTION_NONE, m_callback, window,
                                         &m_player))) {
             close();
             return false;
         }
-        // Made at once, so that a file this API cannot read is told now; set on the player in
-        // the background (MFP_EVENT_TYPE_MEDIAITEM_SET).
-        if (FAILED(m_player->CreateMediaItemFromURL(reinterpret_cast<LPCWSTR>(path.utf16()), TRUE,
-                                                    0, &m_item)) ||
+        // The media source is made here and kept, so that closing can shut it down: the
+        // player's own shutdown may leave it running (Wine's MFPlay keeps the item in its
+        // session's topology, and the source's threads then outlive the program's end). Made
+        // at once, so that a file this API cannot read is told now; set on the player in the
+        // background (MFP_EVENT_TYPE_MEDIAITEM_SET).
+        ComPtr<IMFSourceResolver> resolver;
+        ComPtr<IUnknown> source;
+        MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
+        if (FAILED(MFCreateSourceResolver(&resolver)) ||
+            FAILED(resolver->CreateObjectFromURL(
+                reinterpret_cast<LPCWSTR>(path.utf16()),
+                MF_RESOLUTION_MEDIASOURCE |
+                    MF_RESOLUTION_CONTENT_DOES_NOT_HAVE_TO_MATCH_EXTENSION_OR_MIME_TYPE,
+                nullptr, &type, &source)) ||
+            FAILED(source.As(&m_source)) ||
+            FAILED(m_player->CreateMediaItemFromObject(m_source.Get(), TRUE, 0, &m_item)) ||
             FAILED(m_player->SetMediaItem(m_item.Get()))) {
             close();
             return false;
@@ -198,23 +215,35 @@ private:
         return seconds;
     }
 
+    // The player first, then the source it played, then Media Foundation once nothing of
+    // it is held here.
     void close() {
         m_item.Reset();
         if (m_player) {
             m_player->Shutdown();
             m_player.Reset();
         }
+        if (m_source) {
+            m_source->Shutdown();
+            m_source.Reset();
+        }
         if (m_callback) {
             m_callback->detach();
             m_callback->Release();
             m_callback = nullptr;
+        }
+        if (m_started) {
+            MFShutdown();
+            m_started = false;
         }
         m_window = nullptr;
     }
 
     ComPtr<IMFPMediaPlayer> m_player;
     ComPtr<IMFPMediaItem> m_item;
+    ComPtr<IMFMediaSource> m_source;
     Callback* m_callback = nullptr;
+    bool m_started = false;
     HWND m_window = nullptr;
 };
 
