@@ -30,10 +30,12 @@ packages+=(
     libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xinput-dev libxcb-xkb-dev
 )
 # The Windows player, Orvo.exe: the cross compiler and GoogleTest's sources for its tests;
-# Wine to run them, with GStreamer for the media Wine plays; xdotool to drive its windows.
+# Wine to run them, with GStreamer for the media Wine plays and PulseAudio for a sound device
+# of each run's own (scripts/wine-run.sh); xdotool to drive its windows.
 windows_player_packages=(
     g++-mingw-w64-x86-64-posix googletest
     wine wine64 gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad xdotool
+    pulseaudio pulseaudio-utils
 )
 packages+=("${windows_player_packages[@]}")
 

@@ -1,6 +1,8 @@
 // The Windows player's media engine on a real short clip, for each API it uses: what it
-// reports, its clamps and its play states. DirectShow plays and seeks; Media Foundation's
-// MFPlay is checked for open, play, duration and position (Wine's MFPlay cannot seek).
+// reports, its clamps and its play states. Under Wine, with the sound device of
+// scripts/wine-run.sh, DirectShow plays, seeks and keeps volume and balance; Media
+// Foundation's MFPlay opens and plays, but Wine 8's neither seeks nor keeps a volume (those
+// cases run on Windows).
 #include "TestMedia.h"
 #include "WinMediaPlayer.h"
 
@@ -10,24 +12,81 @@
 
 #include <windows.h>
 
+#include <mfplay.h>
+#include <mmdeviceapi.h>
+#include <wrl/client.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
 using Kind = MediaBackend::Kind;
+using Microsoft::WRL::ComPtr;
 
 bool underWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Wine 8's Media Foundation builds no playback topology for these clips on a machine without
-// a sound device (its session finds no stream sink for the sound), and its GStreamer threads
-// then crash the process at its end: the Media Foundation cases run on Windows only.
-#define SKIP_WHERE_WINE_CANNOT_OPEN(kind)                                                          \
-    if ((kind) == Kind::MediaFoundation && underWine())                                            \
-    GTEST_SKIP() << "Wine's Media Foundation cannot open the clips without a sound device"
+// Whether the system has a sound output device.
+bool soundDevice() {
+    ComPtr<IMMDeviceEnumerator> devices;
+    ComPtr<IMMDevice> output;
+    return SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                      IID_PPV_ARGS(&devices))) &&
+           SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &output));
+}
+
+// What this system's MFPlay does at all: Wine 8's answers E_NOTIMPL to seeking and to
+// volume and balance.
+struct MfPlay {
+    bool seeks = false;
+    bool keepsVolume = false;
+};
+MfPlay mfPlay() {
+    ComPtr<IMFPMediaPlayer> player;
+    if (FAILED(MFPCreateMediaPlayer(nullptr, FALSE, MFP_OPTION_NONE, nullptr, nullptr, &player)))
+        return {};
+    PROPVARIANT position;
+    PropVariantInit(&position);
+    position.vt = VT_I8;
+    position.hVal.QuadPart = 10000000;
+    float volume = 0.0f;
+    const MfPlay does{player->SetPosition(GUID_NULL, &position) != E_NOTIMPL,
+                      player->GetVolume(&volume) != E_NOTIMPL};
+    player->Shutdown();
+    return does;
+}
+
+enum class Need { Playing, Seeking, Volume };
+
+// What keeps an engine from doing what a case needs on this system; empty when nothing does.
+// Wine's media APIs render no sound without a sound device: its Media Foundation then plays
+// nothing of these clips, and its filter graph keeps no volume. scripts/wine-run.sh gives
+// each run a device of its own where PulseAudio is installed.
+std::string whatIsMissing(Kind kind, Need need) {
+    const bool wineWithoutSound = underWine() && !soundDevice();
+    if (kind == Kind::MediaFoundation) {
+        if (wineWithoutSound)
+            return "Wine's Media Foundation plays nothing without a sound device, and Wine has "
+                   "none here (is pulseaudio installed?)";
+        const MfPlay does = mfPlay();
+        if (need == Need::Seeking && !does.seeks)
+            return "this MFPlay does not seek (SetPosition: E_NOTIMPL, as in Wine 8)";
+        if (need == Need::Volume && !does.keepsVolume)
+            return "this MFPlay keeps no volume or balance (E_NOTIMPL, as in Wine 8)";
+    } else if (need == Need::Volume && wineWithoutSound) {
+        return "Wine's filter graph renders no sound without a sound device, and Wine has none "
+               "here (is pulseaudio installed?)";
+    }
+    return {};
+}
+#define SKIP_WHERE_MISSING(kind, need)                                                             \
+    if (const std::string why = whatIsMissing(kind, need); !why.empty())                           \
+    GTEST_SKIP() << why
 
 struct Shown {
     explicit Shown(Kind kind, bool autoStart = false) {
@@ -68,8 +127,8 @@ class Opens : public testing::TestWithParam<Case> {};
 
 TEST_P(Opens, ReportsLengthSizeAndPlays) {
     const Case& c = GetParam();
+    SKIP_WHERE_MISSING(c.kind, Need::Playing);
     Shown s(c.kind);
-    SKIP_WHERE_WINE_CANNOT_OPEN(c.kind);
     QSignalSpy streams(s.player.get(), &WinMediaPlayer::newStream);
     ASSERT_TRUE(s.open(c.clip));
     EXPECT_EQ(s.player->engine(), c.kind);
@@ -130,46 +189,73 @@ TEST(WinMediaPlayer, ClosedOrRefusedReadsAsNoFile) {
     }
 }
 
-TEST(WinMediaPlayer, DirectShowClampsAndSeeks) {
-    Shown s(Kind::DirectShow);
+class Engine : public testing::TestWithParam<Kind> {};
+
+std::string engineName(const testing::TestParamInfo<Kind>& info) {
+    return info.param == Kind::DirectShow ? "DirectShow" : "MediaFoundation";
+}
+
+TEST_P(Engine, ClampsSeeksAndPlaysOnToTheEnd) {
+    SKIP_WHERE_MISSING(GetParam(), Need::Seeking);
+    Shown s(GetParam());
+    QSignalSpy ends(s.player.get(), &WinMediaPlayer::endOfStream);
     ASSERT_TRUE(s.open(TestMedia::Mp4_4x3));
     const double d = s.player->duration();
     struct Seek {
         double asked, lands;
     };
+    // MFPlay seeks in the background.
     for (const Seek& seek : {Seek{1.5, 1.5}, Seek{-5, 0}, Seek{d + 10, d}, Seek{0.8, 0.8}}) {
         s.player->setCurrentPosition(seek.asked);
-        EXPECT_NEAR(s.player->currentPosition(), seek.lands, 0.05) << seek.asked;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::abs(s.player->currentPosition() - seek.lands) < 0.05; }, 3000))
+            << seek.asked << " landed at " << s.player->currentPosition();
     }
-    // Under Wine on a machine without a sound device the graph renders no sound, and
-    // IBasicAudio has no volume to keep.
-    if (!underWine()) {
-        struct Level {
-            int asked, set;
-        };
-        for (const Level& v : {Level{500, 0}, Level{-20000, -10000}, Level{-2500, -2500}}) {
-            s.player->setVolume(v.asked);
-            EXPECT_EQ(s.player->volume(), v.set) << v.asked;
-        }
-        for (const Level& b : {Level{-20000, -10000}, Level{20000, 10000}, Level{300, 300}}) {
-            s.player->setBalance(b.asked);
-            EXPECT_EQ(s.player->balance(), b.set) << b.asked;
-        }
-    }
-    // Wine 8's filter graph keeps its rate at 1 whatever it is given.
-    if (!underWine()) {
-        struct Rate {
-            double asked, set;
-        };
-        for (const Rate& r : {Rate{0, 0.1}, Rate{-2, 0.1}, Rate{1.5, 1.5}, Rate{1, 1}}) {
-            s.player->setRate(r.asked);
-            EXPECT_NEAR(s.player->rate(), r.set, 1e-6) << r.asked;
-        }
-    }
-    // A seek while playing lands and playing goes on from there.
+    // A seek while playing lands, and playing goes on from there to the end.
     s.player->play();
     s.player->setCurrentPosition(2.0);
     EXPECT_TRUE(s.advancesPast(2.1));
+    EXPECT_TRUE(ends.wait(5000));
+    EXPECT_EQ(s.player->playState(), WinMediaPlayer::Stopped);
+}
+
+TEST_P(Engine, VolumeAndBalanceInHundredthsOfADecibel) {
+    SKIP_WHERE_MISSING(GetParam(), Need::Volume);
+    Shown s(GetParam());
+    ASSERT_TRUE(s.open(TestMedia::Mp4_16x9));
+    // A file opens at full volume, centred.
+    EXPECT_EQ(s.player->volume(), 0);
+    EXPECT_EQ(s.player->balance(), 0);
+    struct Level {
+        int asked, set;
+    };
+    for (const Level& v :
+         {Level{500, 0}, Level{-20000, -10000}, Level{-2500, -2500}, Level{-2000, -2000}}) {
+        s.player->setVolume(v.asked);
+        EXPECT_EQ(s.player->volume(), v.set) << v.asked;
+    }
+    for (const Level& b : {Level{-20000, -10000}, Level{20000, 10000}, Level{300, 300}}) {
+        s.player->setBalance(b.asked);
+        EXPECT_EQ(s.player->balance(), b.set) << b.asked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Engine, testing::Values(Kind::DirectShow, Kind::MediaFoundation),
+                         engineName);
+
+TEST(WinMediaPlayer, DirectShowRateFromATenthUp) {
+    if (underWine())
+        GTEST_SKIP() << "Wine 8's filter graph keeps its rate at 1 whatever it is given (with a "
+                        "sound device as without)";
+    Shown s(Kind::DirectShow);
+    ASSERT_TRUE(s.open(TestMedia::Mp4_4x3));
+    struct Rate {
+        double asked, set;
+    };
+    for (const Rate& r : {Rate{0, 0.1}, Rate{-2, 0.1}, Rate{1.5, 1.5}, Rate{1, 1}}) {
+        s.player->setRate(r.asked);
+        EXPECT_NEAR(s.player->rate(), r.set, 1e-6) << r.asked;
+    }
 }
 
 TEST(WinMediaPlayer, DirectShowPlaysToTheEndAndAgainFromTheStart) {
@@ -188,21 +274,6 @@ TEST(WinMediaPlayer, DirectShowPlaysToTheEndAndAgainFromTheStart) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.player->currentPosition() < 1.0; }, 3000));
     ASSERT_TRUE(ends.wait(10000));
     EXPECT_EQ(ends.size(), 2);
-}
-
-TEST(WinMediaPlayer, MediaFoundationVolumeInHundredthsOfADecibel) {
-    SKIP_WHERE_WINE_CANNOT_OPEN(Kind::MediaFoundation);
-    Shown s(Kind::MediaFoundation);
-    ASSERT_TRUE(s.open(TestMedia::Mp4_16x9));
-    struct Level {
-        int asked, set;
-    };
-    for (const Level& v : {Level{500, 0}, Level{-20000, -10000}, Level{-2000, -2000}}) {
-        s.player->setVolume(v.asked);
-        EXPECT_EQ(s.player->volume(), v.set) << v.asked;
-    }
-    s.player->setBalance(-20000);
-    EXPECT_EQ(s.player->balance(), -10000);
 }
 
 } // namespace
