@@ -1,6 +1,7 @@
 #include "WinMediaPlayer.h"
 
 #include "FileUtil.h"
+#include "VideoFit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,24 +46,45 @@ void WinVideoWidget::setIdlePicture(const QImage& idle) {
     update();
 }
 
+void WinVideoWidget::setPicture(const QImage& picture) {
+    m_picture = picture;
+    update();
+}
+
+QRect WinVideoWidget::pictureRect() const {
+    if (m_picture.isNull())
+        return {};
+    return VideoFit::correctAspect(width(), height(), m_picture.width(), m_picture.height());
+}
+
 HWND WinVideoWidget::surfaceWindow() {
     return reinterpret_cast<HWND>(m_surface->winId());
 }
 
 void WinVideoWidget::layoutChildren() {
     m_surface->setGeometry(rect());
-    m_surface->setVisible(m_player.openState() != WinMediaPlayer::Closed);
+    m_surface->setVisible(m_player.drawsIntoWindow());
     m_player.placeVideo();
 }
 
 void WinVideoWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(12, 12, 14));
-    if (m_player.openState() == WinMediaPlayer::Closed && !m_idle.isNull()) {
-        QRect r(QPoint(), m_idle.size());
-        r.moveCenter(rect().center());
-        painter.drawImage(r, m_idle);
+    if (m_player.openState() == WinMediaPlayer::Closed) {
+        if (!m_idle.isNull()) {
+            QRect r(QPoint(), m_idle.size());
+            r.moveCenter(rect().center());
+            painter.drawImage(r, m_idle);
+        }
+    } else if (!m_picture.isNull() && !m_player.drawsIntoWindow()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pictureRect(), m_picture);
     }
+}
+
+void WinVideoWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->pos());
+    QWidget::mouseMoveEvent(event);
 }
 
 void WinVideoWidget::resizeEvent(QResizeEvent*) {
@@ -105,9 +127,12 @@ void WinMediaPlayer::setFileName(const QString& path) {
     m_fileName = path;
     setPlayState(Stopped);
     setOpenState(Closed);
+    if (m_video) {
+        m_video->setPicture(QImage());
+        m_video->surface()->hide();
+    }
     if (path.isEmpty() || !FileUtil::FileExists(path) || !m_video)
         return;
-    m_video->surface()->show();
     const HWND window = m_video->surfaceWindow();
     const QString native = QDir::toNativeSeparators(path);
     for (MediaBackend::Kind kind : m_options.engines) {
@@ -116,7 +141,12 @@ void WinMediaPlayer::setFileName(const QString& path) {
                               [this] {
                                   setPlayState(Stopped);
                                   emit endOfStream();
+                              },
+                              [this](const QImage& picture) {
+                                  if (m_video)
+                                      m_video->setPicture(picture);
                               }});
+        m_video->surface()->setVisible(m_backend->drawsIntoWindow());
         setOpenState(Opening);
         if (m_backend->open(native, window))
             return;
@@ -142,8 +172,10 @@ void WinMediaPlayer::failed() {
         m_backend.reset();
         setPlayState(Stopped);
         setOpenState(Closed);
-        if (m_video)
+        if (m_video) {
+            m_video->setPicture(QImage());
             m_video->surface()->hide();
+        }
     });
 }
 
