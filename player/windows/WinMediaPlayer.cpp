@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,8 @@ std::optional<MediaBackend::Kind> WinMediaPlayer::engine() const {
 void WinMediaPlayer::setFileName(const QString& path) {
     m_backend.reset();
     m_fileName = path;
+    m_playWhenOpen = false;
+    m_positionWhenOpen = -1.0;
     setPlayState(Stopped);
     setOpenState(Closed);
     if (m_video) {
@@ -161,8 +164,11 @@ void WinMediaPlayer::opened() {
         return;
     setOpenState(Open);
     placeVideo();
+    const double position = std::exchange(m_positionWhenOpen, -1.0);
+    if (position >= 0)
+        setCurrentPosition(position);
     emit newStream();
-    if (m_options.autoStart)
+    if (std::exchange(m_playWhenOpen, false) || m_options.autoStart)
         play();
 }
 
@@ -204,10 +210,16 @@ double WinMediaPlayer::currentPosition() const {
 }
 
 void WinMediaPlayer::setCurrentPosition(double seconds) {
-    if (!m_backend || m_openState != Open)
+    if (!m_backend)
+        return;
+    double p = std::isfinite(seconds) && seconds >= 0 ? seconds : 0.0;
+    if (m_openState == Opening) {
+        m_positionWhenOpen = p; // kept within the duration once it is known
+        return;
+    }
+    if (m_openState != Open)
         return;
     const double d = duration();
-    double p = std::isfinite(seconds) && seconds >= 0 ? seconds : 0.0;
     if (p > d)
         p = d;
     m_backend->setPosition(p);
@@ -246,6 +258,8 @@ QSize WinMediaPlayer::nativeSize() const {
 }
 
 void WinMediaPlayer::play() {
+    if (m_backend && m_openState == Opening)
+        m_playWhenOpen = true;
     if (!m_backend || m_openState != Open)
         return;
     if (std::lrint(currentPosition()) == std::lrint(duration())) {
@@ -258,6 +272,7 @@ void WinMediaPlayer::play() {
 }
 
 void WinMediaPlayer::pause() {
+    m_playWhenOpen = false;
     if (!m_backend || m_openState != Open)
         return;
     m_backend->pause();
@@ -265,6 +280,8 @@ void WinMediaPlayer::pause() {
 }
 
 void WinMediaPlayer::stop() {
+    m_playWhenOpen = false;
+    m_positionWhenOpen = -1.0;
     if (!m_backend || m_openState != Open)
         return;
     m_backend->stop();

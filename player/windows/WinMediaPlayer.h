@@ -88,7 +88,8 @@ public:
     int playState() const { return m_playState; }
     double duration() const;
     double currentPosition() const;
-    // Kept within 0 ... duration.
+    // Kept within 0 ... duration. Asked for while the file still opens, the position (and a
+    // play) waits for it to be open.
     void setCurrentPosition(double seconds);
     double rate() const;
     // A rate not greater than 0 becomes 0.1.
@@ -132,4 +133,6 @@ private:
     int m_playState = Stopped;
     bool m_showControls = false;
     bool m_comStarted = false;
+    bool m_playWhenOpen = false;
+    double m_positionWhenOpen = -1.0;
 };
