@@ -220,9 +220,10 @@ class OrvoExe(unittest.TestCase):
         self.click(values["action"][0])
         values = self.wait_for(lambda v: v["playback"][0] == v["screen"][0] and
                                not v["menu"][0], "full screen")
-        values = self.wait_for(lambda v: v.get("playback_position") and
-                               self.position(v, "playback_position") > 1.2, "playing full")
-        self.assertTrue(values["playback_file"][0].endswith("movie/harbour.mp4"))
+        # (From 2 s, the part's time to the second, it plays the last second of the movie.)
+        values = self.wait_for(lambda v: v.get("playback_file", [""])[0].endswith(
+            "movie/harbour.mp4") and self.position(v, "playback_position") > 1.2,
+                               "playing full")
         self.assertGreaterEqual(vivid(screen_colours(rect(values["screen"][0]))), 32)
 
         # Esc: back to the menu.
