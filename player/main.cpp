@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     AppStart::loadQtTranslations(app);
     const QStringList discFonts = loadRuntimeFonts();
 #ifdef Q_OS_WIN
+    WinStart::useMenuStyle();
     WinStart::useJapaneseUiFont(discFonts);
 #else
     Q_UNUSED(discFonts);

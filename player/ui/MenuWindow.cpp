@@ -11,6 +11,7 @@
 #include "PictureBox.h"
 #include "PicturePlaces.h"
 #include "PreviewPort.h"
+#include "Stacking.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -747,7 +748,7 @@ void MenuWindow::syncActions() {
     if (m_controlBar && m_engine) {
         m_controlBar->setVisible(m_engine->port()->showControls());
         if (m_controlBar->isVisible())
-            m_controlBar->raise();
+            raiseOverVideo(m_controlBar);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DesktopDisplay.h"
 #include "DesktopScreenSaver.h"
 #include "PictureBox.h"
+#include "Stacking.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -272,14 +273,14 @@ void PlaybackWindow::sync(unsigned what) {
         m_strip->setVisible(m_controller.controlsShown());
         m_controlBar->setVisible(m_controller.controlsShown() && m_video);
         if (m_controller.controlsShown()) {
-            m_strip->raise();
-            m_controlBar->raise();
+            raiseOverVideo(m_strip);
+            raiseOverVideo(m_controlBar);
         }
     }
     if (what & PC::Panel) {
         m_panel->setVisible(m_controller.panelShown());
         if (m_controller.panelShown())
-            m_panel->raise();
+            raiseOverVideo(m_panel);
     }
     if (what & PC::Parts) {
         for (int k = 0; k < PartFile::PartCount; ++k) {

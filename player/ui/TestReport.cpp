@@ -1,6 +1,7 @@
 #include "TestReport.h"
 
 #include "AtomicFile.h"
+#include "ControlBar.h"
 #include "MenuWindow.h"
 #include "MovieGrid.h"
 #include "PictureBox.h"
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -60,6 +62,8 @@ void TestReport::write() {
         add("preview_position", QString::number(preview->currentPosition(), 'f', 3));
     }
     add("preview", globalRect(m_menu->video()));
+    const ControlBar* bar = m_menu->controlBar();
+    add("play_button", bar ? globalRect(bar->playButton()) : QString());
     for (int k = 1; k <= 13; ++k)
         add("thumbnail", globalRect(m_menu->thumbnailBox(k)));
     for (int k = 0; k < 4; ++k)

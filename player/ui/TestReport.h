@@ -10,7 +10,7 @@ class QTimer;
 // environment names a file in ORVO_TEST_REPORT, the menu's state is written there five times
 // a second as "key=value" lines: the window's title and place, the movie rows, the preview's
 // file, open state and position, the playback window, and the screen places of the action
-// buttons and parts, so that a test can click them.
+// buttons, the preview's play button and the parts, so that a test can click them.
 class TestReport : public QObject {
     Q_OBJECT
 public:

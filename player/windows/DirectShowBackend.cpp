@@ -1,11 +1,15 @@
 #include "MediaBackend.h"
 
-#include "VideoFit.h"
+#include <QObject>
 
 #include <dshow.h>
+#include <qedit.h>
 #include <wrl/client.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 using Microsoft::WRL::ComPtr;
 
@@ -16,15 +20,135 @@ template <class T> void query(IUnknown* from, REFIID iid, ComPtr<T>& to) {
     from->QueryInterface(iid, reinterpret_cast<void**>(to.ReleaseAndGetAddressOf()));
 }
 
+// The sample grabber and the null renderer of qedit.dll; mingw-w64's headers name neither
+// their classes nor the grabber's interfaces' IIDs.
+constexpr CLSID SampleGrabberClass = {
+    0xC1F400A0, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
+constexpr CLSID NullRendererClass = {
+    0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
+constexpr IID SampleGrabberIid = {
+    0x6B652FFF, 0x11FE, 0x4FCE, {0x92, 0xAD, 0x02, 0x66, 0xB5, 0xD7, 0xC7, 0x8F}};
+constexpr IID SampleGrabberCallbackIid = {
+    0x0579154A, 0x2B53, 0x4994, {0xB0, 0xD0, 0xE7, 0x73, 0x14, 0x8E, 0xFF, 0x85}};
+
 // The graph's notifications reach the video window as this message.
 constexpr UINT GraphNotify = WM_APP + 0x4F1;
 constexpr double Unit = 1e7; // DirectShow's reference time: 100 ns
 
+ComPtr<IPin> firstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
+    ComPtr<IEnumPins> pins;
+    if (FAILED(filter->EnumPins(pins.GetAddressOf())))
+        return {};
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        PIN_DIRECTION d{};
+        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction)
+            return pin;
+    }
+    return {};
+}
+
+// The filter of the graph that shows the picture: the video renderer RenderFile chose.
+ComPtr<IBaseFilter> videoRenderer(IGraphBuilder* graph) {
+    ComPtr<IEnumFilters> filters;
+    if (FAILED(graph->EnumFilters(filters.GetAddressOf())))
+        return {};
+    ComPtr<IBaseFilter> filter;
+    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        ComPtr<IVideoWindow> window;
+        query(filter.Get(), IID_IVideoWindow, window);
+        if (window)
+            return filter;
+    }
+    return {};
+}
+
+// Takes the pictures from the streaming thread to the GUI thread: the newest one is kept, and
+// one delivery at a time is on its way, so a slow window skips pictures instead of piling
+// them up.
+class PictureTap final : public ISampleGrabberCB {
+public:
+    explicit PictureTap(std::function<void(const QImage&)> deliver)
+        : m_deliver(std::move(deliver)) {}
+
+    void setFormat(int width, int height, bool bottomUp) {
+        const std::lock_guard lock(m_mutex);
+        m_width = width;
+        m_height = height;
+        m_bottomUp = bottomUp;
+    }
+    QSize size() const {
+        const std::lock_guard lock(m_mutex);
+        return {m_width, m_height};
+    }
+
+    // Lives as long as its backend, which stops the graph before it goes.
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, SampleGrabberCallbackIid)) {
+            *object = static_cast<ISampleGrabberCB*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP SampleCB(double, IMediaSample*) override { return E_NOTIMPL; }
+
+    // On the streaming thread: an RGB32 picture, its rows from the bottom up unless the
+    // format says otherwise.
+    STDMETHODIMP BufferCB(double, BYTE* buffer, long length) override {
+        bool post = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            const qsizetype stride = qsizetype(m_width) * 4;
+            if (!buffer || m_width <= 0 || m_height <= 0 || length < stride * m_height)
+                return S_OK;
+            QImage picture(m_width, m_height, QImage::Format_RGB32);
+            for (int y = 0; y < m_height; ++y)
+                std::memcpy(picture.scanLine(m_bottomUp ? m_height - 1 - y : y),
+                            buffer + y * stride, size_t(stride));
+            m_newest = std::move(picture);
+            post = !m_posted;
+            m_posted = true;
+        }
+        if (post)
+            QMetaObject::invokeMethod(
+                &m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+        return S_OK;
+    }
+
+private:
+    void deliver() {
+        QImage picture;
+        {
+            const std::lock_guard lock(m_mutex);
+            picture = std::move(m_newest);
+            m_newest = QImage();
+            m_posted = false;
+        }
+        if (!picture.isNull())
+            m_deliver(picture);
+    }
+
+    std::function<void(const QImage&)> m_deliver;
+    mutable std::mutex m_mutex;
+    int m_width = 0, m_height = 0;
+    bool m_bottomUp = true;
+    QImage m_newest;
+    bool m_posted = false;
+    QObject m_receiver; // on the GUI thread; deliveries still queued go with it
+};
+
 class DirectShowBackend final : public MediaBackend {
 public:
+    DirectShowBackend() : m_tap([this](const QImage& picture) { notifyPicture(picture); }) {}
     ~DirectShowBackend() override { close(); }
 
     Kind kind() const override { return Kind::DirectShow; }
+    bool drawsIntoWindow() const override { return false; }
 
     bool open(const QString& path, HWND window) override {
         close();
@@ -36,7 +160,7 @@ public:
         // sound still plays.
         const HRESULT rendered =
             m_graph->RenderFile(reinterpret_cast<LPCWSTR>(path.utf16()), nullptr);
-        if (FAILED(rendered) || rendered == VFW_S_VIDEO_NOT_RENDERED) {
+        if (FAILED(rendered) || rendered == VFW_S_VIDEO_NOT_RENDERED || !tapPicture()) {
             close();
             return false;
         }
@@ -44,7 +168,6 @@ public:
         query(m_graph.Get(), IID_IMediaSeeking, m_seeking);
         query(m_graph.Get(), IID_IBasicAudio, m_audio);
         query(m_graph.Get(), IID_IMediaEventEx, m_events);
-        query(m_graph.Get(), IID_IBasicVideo, m_basicVideo);
         if (!m_control || !m_seeking) {
             close();
             return false;
@@ -53,26 +176,10 @@ public:
             m_audio->put_Volume(0);
             m_audio->put_Balance(0);
         }
-        // Only a graph that renders a picture has a video window.
-        ComPtr<IVideoWindow> video;
-        long visible = 0;
-        query(m_graph.Get(), IID_IVideoWindow, video);
-        if (video && SUCCEEDED(video->get_Visible(&visible))) {
-            m_video = video;
-            m_window = window;
-            m_video->put_Owner(reinterpret_cast<OAHWND>(window));
-            m_video->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-            // Pointer and keys over the picture go to the player's window.
-            m_video->put_MessageDrain(reinterpret_cast<OAHWND>(window));
-            RECT r{};
-            GetClientRect(window, &r);
-            placeVideo(QSize(r.right - r.left, r.bottom - r.top));
-            m_video->put_Visible(OATRUE);
-        }
         if (m_events)
             m_events->SetNotifyWindow(reinterpret_cast<OAHWND>(window), GraphNotify, 0);
         m_seeking->SetRate(1.0);
-        // Paused: the first picture is shown, and the graph is ready to run.
+        // Paused: the first picture comes, and the graph is ready to run.
         m_control->Pause();
         notifyOpened();
         return true;
@@ -140,20 +247,9 @@ public:
         if (m_audio)
             m_audio->put_Balance(balance);
     }
-    QSize nativeSize() const override {
-        long w = 0, h = 0;
-        if (!m_basicVideo || FAILED(m_basicVideo->GetVideoSize(&w, &h)))
-            return {};
-        return {int(w), int(h)};
-    }
-    void placeVideo(const QSize& window) override {
-        if (!m_video)
-            return;
-        const QSize native = nativeSize();
-        const QRect r = VideoFit::correctAspect(window.width(), window.height(), native.width(),
-                                                native.height());
-        m_video->SetWindowPosition(r.left(), r.top(), r.width(), r.height());
-    }
+    QSize nativeSize() const override { return m_graph ? m_tap.size() : QSize(); }
+    // The window shows the pictures itself.
+    void placeVideo(const QSize&) override {}
 
     bool handleWindowMessage(UINT message) override {
         if (message != GraphNotify)
@@ -177,25 +273,78 @@ public:
     }
 
 private:
+    // The graph's video renderer gives way to a sample grabber taking RGB32 pictures and a
+    // null renderer after it; the pictures go to the window through the tap.
+    bool tapPicture() {
+        const ComPtr<IBaseFilter> renderer = videoRenderer(m_graph.Get());
+        if (!renderer)
+            return false;
+        const ComPtr<IPin> rendererIn = firstPin(renderer.Get(), PINDIR_INPUT);
+        ComPtr<IPin> upstream;
+        if (!rendererIn || FAILED(rendererIn->ConnectedTo(upstream.GetAddressOf())))
+            return false;
+        ComPtr<IBaseFilter> grabberFilter, sink;
+        if (FAILED(CoCreateInstance(SampleGrabberClass, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IBaseFilter,
+                                    reinterpret_cast<void**>(grabberFilter.GetAddressOf()))) ||
+            FAILED(CoCreateInstance(NullRendererClass, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IBaseFilter,
+                                    reinterpret_cast<void**>(sink.GetAddressOf()))))
+            return false;
+        query(grabberFilter.Get(), SampleGrabberIid, m_grabber);
+        if (!m_grabber)
+            return false;
+        AM_MEDIA_TYPE wanted{};
+        wanted.majortype = MEDIATYPE_Video;
+        wanted.subtype = MEDIASUBTYPE_RGB32;
+        wanted.formattype = FORMAT_VideoInfo;
+        m_grabber->SetMediaType(&wanted);
+        m_grabber->SetOneShot(FALSE);
+        m_grabber->SetBufferSamples(FALSE);
+        if (FAILED(m_graph->RemoveFilter(renderer.Get())) ||
+            FAILED(m_graph->AddFilter(grabberFilter.Get(), L"Picture")) ||
+            FAILED(m_graph->AddFilter(sink.Get(), L"Picture sink")))
+            return false;
+        const ComPtr<IPin> grabberIn = firstPin(grabberFilter.Get(), PINDIR_INPUT);
+        const ComPtr<IPin> grabberOut = firstPin(grabberFilter.Get(), PINDIR_OUTPUT);
+        const ComPtr<IPin> sinkIn = firstPin(sink.Get(), PINDIR_INPUT);
+        if (!grabberIn || !grabberOut || !sinkIn ||
+            FAILED(m_graph->Connect(upstream.Get(), grabberIn.Get())) ||
+            FAILED(m_graph->Connect(grabberOut.Get(), sinkIn.Get())))
+            return false;
+        AM_MEDIA_TYPE type{};
+        if (FAILED(m_grabber->GetConnectedMediaType(&type)))
+            return false;
+        bool known = false;
+        if (IsEqualGUID(type.formattype, FORMAT_VideoInfo) && type.pbFormat &&
+            type.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+            const BITMAPINFOHEADER& bits =
+                reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader;
+            m_tap.setFormat(int(bits.biWidth), int(std::abs(bits.biHeight)), bits.biHeight > 0);
+            known = bits.biWidth > 0 && bits.biHeight != 0;
+        }
+        CoTaskMemFree(type.pbFormat);
+        if (type.pUnk)
+            type.pUnk->Release();
+        return known && SUCCEEDED(m_grabber->SetCallback(&m_tap, 1));
+    }
+
     void close() {
+        // Stopped, the graph's streaming threads have ended: no picture comes any more.
         if (m_control)
             m_control->Stop();
+        if (m_grabber)
+            m_grabber->SetCallback(nullptr, 1);
         if (m_events)
             m_events->SetNotifyWindow(0, 0, 0);
-        if (m_video) {
-            m_video->put_Visible(OAFALSE);
-            m_video->put_MessageDrain(0);
-            m_video->put_Owner(0);
-        }
         // The graph's own reference goes last, after every interface taken from it.
-        m_basicVideo.Reset();
-        m_video.Reset();
+        m_grabber.Reset();
         m_events.Reset();
         m_audio.Reset();
         m_seeking.Reset();
         m_control.Reset();
         m_graph.Reset();
-        m_window = nullptr;
+        m_tap.setFormat(0, 0, true);
     }
 
     ComPtr<IGraphBuilder> m_graph;
@@ -203,9 +352,8 @@ private:
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IBasicAudio> m_audio;
     ComPtr<IMediaEventEx> m_events;
-    ComPtr<IVideoWindow> m_video;
-    ComPtr<IBasicVideo> m_basicVideo;
-    HWND m_window = nullptr;
+    ComPtr<ISampleGrabber> m_grabber;
+    PictureTap m_tap;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -20,10 +21,15 @@ public:
         std::function<void()> opened;      // the file is ready to play
         std::function<void()> failed;      // it will not play after all
         std::function<void()> endOfStream; // played to its end
+        // A new picture of the video, for a backend that does not draw into the window.
+        std::function<void(const QImage&)> picture;
     };
 
     virtual ~MediaBackend() = default;
     virtual Kind kind() const = 0;
+    // Whether the API draws the picture into the window given to open(); otherwise it hands
+    // the pictures over (Events::picture) and the window only takes its notifications.
+    virtual bool drawsIntoWindow() const { return true; }
     // Opens the file with its video in `window`. False when this API cannot play it; true
     // when it plays it or is still opening it (then `opened` or `failed` follows).
     virtual bool open(const QString& path, HWND window) = 0;
@@ -60,14 +66,18 @@ protected:
         if (m_events.endOfStream)
             m_events.endOfStream();
     }
+    void notifyPicture(const QImage& picture) const {
+        if (m_events.picture)
+            m_events.picture(picture);
+    }
 
 private:
     Events m_events;
 };
 
-// DirectShow: the filter graph manager builds the graph with RenderFile; IMediaControl,
-// IMediaSeeking, IBasicAudio, IVideoWindow in the given window, events through
-// IMediaEventEx to that window.
+// DirectShow: the filter graph manager builds the graph with RenderFile, and the pictures
+// come through a sample grabber in place of its video renderer; IMediaControl, IMediaSeeking,
+// IBasicAudio, events through IMediaEventEx to the given window.
 std::unique_ptr<MediaBackend> makeDirectShowBackend();
 // Media Foundation through MFPlay, for what DirectShow of a stock system cannot play.
 std::unique_ptr<MediaBackend> makeMediaFoundationBackend();

@@ -1,6 +1,7 @@
 #include "WinMediaPlayer.h"
 
 #include "FileUtil.h"
+#include "VideoFit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,24 +47,45 @@ void WinVideoWidget::setIdlePicture(const QImage& idle) {
     update();
 }
 
+void WinVideoWidget::setPicture(const QImage& picture) {
+    m_picture = picture;
+    update();
+}
+
+QRect WinVideoWidget::pictureRect() const {
+    if (m_picture.isNull())
+        return {};
+    return VideoFit::correctAspect(width(), height(), m_picture.width(), m_picture.height());
+}
+
 HWND WinVideoWidget::surfaceWindow() {
     return reinterpret_cast<HWND>(m_surface->winId());
 }
 
 void WinVideoWidget::layoutChildren() {
     m_surface->setGeometry(rect());
-    m_surface->setVisible(m_player.openState() != WinMediaPlayer::Closed);
+    m_surface->setVisible(m_player.drawsIntoWindow());
     m_player.placeVideo();
 }
 
 void WinVideoWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(12, 12, 14));
-    if (m_player.openState() == WinMediaPlayer::Closed && !m_idle.isNull()) {
-        QRect r(QPoint(), m_idle.size());
-        r.moveCenter(rect().center());
-        painter.drawImage(r, m_idle);
+    if (m_player.openState() == WinMediaPlayer::Closed) {
+        if (!m_idle.isNull()) {
+            QRect r(QPoint(), m_idle.size());
+            r.moveCenter(rect().center());
+            painter.drawImage(r, m_idle);
+        }
+    } else if (!m_picture.isNull() && !m_player.drawsIntoWindow()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pictureRect(), m_picture);
     }
+}
+
+void WinVideoWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->pos());
+    QWidget::mouseMoveEvent(event);
 }
 
 void WinVideoWidget::resizeEvent(QResizeEvent*) {
@@ -103,11 +126,16 @@ std::optional<MediaBackend::Kind> WinMediaPlayer::engine() const {
 void WinMediaPlayer::setFileName(const QString& path) {
     m_backend.reset();
     m_fileName = path;
+    m_playWhenOpen = false;
+    m_positionWhenOpen = -1.0;
     setPlayState(Stopped);
     setOpenState(Closed);
+    if (m_video) {
+        m_video->setPicture(QImage());
+        m_video->surface()->hide();
+    }
     if (path.isEmpty() || !FileUtil::FileExists(path) || !m_video)
         return;
-    m_video->surface()->show();
     const HWND window = m_video->surfaceWindow();
     const QString native = QDir::toNativeSeparators(path);
     for (MediaBackend::Kind kind : m_options.engines) {
@@ -116,7 +144,12 @@ void WinMediaPlayer::setFileName(const QString& path) {
                               [this] {
                                   setPlayState(Stopped);
                                   emit endOfStream();
+                              },
+                              [this](const QImage& picture) {
+                                  if (m_video)
+                                      m_video->setPicture(picture);
                               }});
+        m_video->surface()->setVisible(m_backend->drawsIntoWindow());
         setOpenState(Opening);
         if (m_backend->open(native, window))
             return;
@@ -131,8 +164,11 @@ void WinMediaPlayer::opened() {
         return;
     setOpenState(Open);
     placeVideo();
+    const double position = std::exchange(m_positionWhenOpen, -1.0);
+    if (position >= 0)
+        setCurrentPosition(position);
     emit newStream();
-    if (m_options.autoStart)
+    if (std::exchange(m_playWhenOpen, false) || m_options.autoStart)
         play();
 }
 
@@ -142,8 +178,10 @@ void WinMediaPlayer::failed() {
         m_backend.reset();
         setPlayState(Stopped);
         setOpenState(Closed);
-        if (m_video)
+        if (m_video) {
+            m_video->setPicture(QImage());
             m_video->surface()->hide();
+        }
     });
 }
 
@@ -172,10 +210,16 @@ double WinMediaPlayer::currentPosition() const {
 }
 
 void WinMediaPlayer::setCurrentPosition(double seconds) {
-    if (!m_backend || m_openState != Open)
+    if (!m_backend)
+        return;
+    double p = std::isfinite(seconds) && seconds >= 0 ? seconds : 0.0;
+    if (m_openState == Opening) {
+        m_positionWhenOpen = p; // kept within the duration once it is known
+        return;
+    }
+    if (m_openState != Open)
         return;
     const double d = duration();
-    double p = std::isfinite(seconds) && seconds >= 0 ? seconds : 0.0;
     if (p > d)
         p = d;
     m_backend->setPosition(p);
@@ -214,6 +258,8 @@ QSize WinMediaPlayer::nativeSize() const {
 }
 
 void WinMediaPlayer::play() {
+    if (m_backend && m_openState == Opening)
+        m_playWhenOpen = true;
     if (!m_backend || m_openState != Open)
         return;
     if (std::lrint(currentPosition()) == std::lrint(duration())) {
@@ -226,6 +272,7 @@ void WinMediaPlayer::play() {
 }
 
 void WinMediaPlayer::pause() {
+    m_playWhenOpen = false;
     if (!m_backend || m_openState != Open)
         return;
     m_backend->pause();
@@ -233,6 +280,8 @@ void WinMediaPlayer::pause() {
 }
 
 void WinMediaPlayer::stop() {
+    m_playWhenOpen = false;
+    m_positionWhenOpen = -1.0;
     if (!m_backend || m_openState != Open)
         return;
     m_backend->stop();

@@ -15,16 +15,22 @@
 
 class WinMediaPlayer;
 
-// The video of a WinMediaPlayer: the picture in a native child window that the media API
-// draws into, black around it, and the idle picture while no file is open. The player's own
-// control bar is the windows' ControlBar, a native window of its own over this one.
+// The video of a WinMediaPlayer: the picture the media API hands over, drawn here in its shape
+// with black around it, or a native child window that the API draws into itself (Media
+// Foundation); the idle picture while no file is open. The player's own control bar is the
+// windows' ControlBar, a native window of its own over this one.
 class WinVideoWidget : public QWidget {
     Q_OBJECT
 public:
     WinVideoWidget(WinMediaPlayer& player, QWidget* parent);
 
     void setIdlePicture(const QImage& idle);
-    // The window the media API draws into.
+    // The newest picture of the open file (none: black).
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    // Where the picture goes in the widget.
+    QRect pictureRect() const;
+    // The window the media API draws into or sends its notifications to.
     HWND surfaceWindow();
     QWidget* surface() const { return m_surface; }
 
@@ -34,6 +40,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -42,6 +49,7 @@ private:
     WinMediaPlayer& m_player;
     QWidget* m_surface = nullptr;
     QImage m_idle;
+    QImage m_picture;
 };
 
 // The player's media engine on Windows: the members of the media player control over
@@ -70,6 +78,8 @@ public:
     WinVideoWidget* videoWidget() const { return m_video; }
     // The API playing the open file.
     std::optional<MediaBackend::Kind> engine() const;
+    // Whether that API draws into the video widget's native window itself.
+    bool drawsIntoWindow() const { return m_backend && m_backend->drawsIntoWindow(); }
 
     QString fileName() const { return m_fileName; }
     // Opens the file (a regular file only); empty closes.
@@ -78,7 +88,8 @@ public:
     int playState() const { return m_playState; }
     double duration() const;
     double currentPosition() const;
-    // Kept within 0 ... duration.
+    // Kept within 0 ... duration. Asked for while the file still opens, the position (and a
+    // play) waits for it to be open.
     void setCurrentPosition(double seconds);
     double rate() const;
     // A rate not greater than 0 becomes 0.1.
@@ -122,4 +133,6 @@ private:
     int m_playState = Stopped;
     bool m_showControls = false;
     bool m_comStarted = false;
+    bool m_playWhenOpen = false;
+    double m_positionWhenOpen = -1.0;
 };

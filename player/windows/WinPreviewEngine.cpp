@@ -12,9 +12,6 @@ WinPreview::WinPreview(WinMediaPlayer& player) : m_player(player) {
 WinPlaybackVideo::WinPlaybackVideo(QWidget* parent)
     : m_player(WinMediaPlayer::Options{true, {}}, parent) {
     QObject::connect(&m_player, &WinMediaPlayer::newStream, &m_player, [this] {
-        if (m_pendingPosition >= 0)
-            m_player.setCurrentPosition(m_pendingPosition);
-        m_pendingPosition = -1;
         if (onNewStream)
             onNewStream();
     });
@@ -27,19 +24,6 @@ WinPlaybackVideo::WinPlaybackVideo(QWidget* parent)
                          if (onPointerMoved)
                              onPointerMoved(pos);
                      });
-}
-
-void WinPlaybackVideo::setFileName(const QString& path) {
-    m_pendingPosition = -1;
-    m_player.setFileName(path);
-}
-
-void WinPlaybackVideo::setCurrentPosition(double seconds) {
-    // Set while the file still opens, the player keeps it for the moment it is open.
-    if (m_player.openState() == WinMediaPlayer::Opening)
-        m_pendingPosition = seconds;
-    else
-        m_player.setCurrentPosition(seconds);
 }
 
 WinPreviewEngine::WinPreviewEngine(QWidget* parent, const QImage& idle)

@@ -46,9 +46,9 @@ public:
 
     QWidget* widget() override { return m_player.videoWidget(); }
     QString fileName() const override { return m_player.fileName(); }
-    void setFileName(const QString& path) override;
+    void setFileName(const QString& path) override { m_player.setFileName(path); }
     double currentPosition() const override { return m_player.currentPosition(); }
-    void setCurrentPosition(double seconds) override;
+    void setCurrentPosition(double seconds) override { m_player.setCurrentPosition(seconds); }
     double duration() const override { return m_player.duration(); }
     int volume() const override { return m_player.volume(); }
     void setVolume(int volume) override { m_player.setVolume(volume); }
@@ -61,7 +61,6 @@ public:
 
 private:
     WinMediaPlayer m_player;
-    double m_pendingPosition = -1; // a seek asked for while the file still opens
 };
 
 // The preview engine of the Windows player, linked into the program: Windows' media APIs are

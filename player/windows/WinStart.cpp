@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStyleFactory>
 
 namespace WinStart {
+
+void useMenuStyle() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+}
 
 void useJapaneseUiFont(const QStringList& discFamilies) {
     const QStringList installed = QFontDatabase::families();
