@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets into the folder on the command line (one folder
 // per target): files made by the project's own writers, then cut short, with other line ends
-// and with bytes CP932 has no character for.
+// and with bytes CP932 has no character for. Given the folder of the test clips as well, the
+// headers of the tagged clips too.
 
 #include "Catalogue.h"
 #include "CountedText.h"
@@ -338,6 +339,111 @@ void pictureSeeds() {
     put("fuzz_picture", "signature_only.jpg", QByteArray("\xFF\xD8\xFF\xD9", 4));
 }
 
+void be32(QByteArray& out, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// An ISO base media box; "©" stands for QuickTime's 0xA9.
+QByteArray isoBox(const char* type, const QByteArray& content) {
+    QByteArray out;
+    be32(out, 8 + content.size());
+    return out + QByteArray(type).replace("©", "\xA9") + content;
+}
+
+QByteArray dataItem(const char* type, const char* utf8) {
+    QByteArray data;
+    be32(data, 1); // UTF-8
+    be32(data, 0);
+    return isoBox(type, isoBox("data", data + utf8));
+}
+
+QByteArray riffChunk(const char* id, const QByteArray& content) {
+    QByteArray out(id);
+    le32(out, content.size());
+    return out + content + (content.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+QByteArray riff(const QByteArray& chunks) {
+    QByteArray out("RIFF");
+    le32(out, 4 + chunks.size());
+    return out + "AVI " + chunks;
+}
+
+// The test clip's boxes (MP4) or chunks (AVI) with the media data left out: their headers, the
+// sample tables and the tags as FFmpeg writes them, in a few kilobytes.
+QByteArray clipHeaders(const QString& path) {
+    const QByteArray clip = fileBytes(path);
+    const bool avi = clip.startsWith("RIFF");
+    QByteArray out;
+    for (qsizetype at = avi ? 12 : 0; at + 8 <= clip.size();) {
+        const QByteArray type = clip.mid(at + (avi ? 0 : 4), 4);
+        const auto b = [&](int i) {
+            return static_cast<quint32>(static_cast<unsigned char>(clip[at + i]));
+        };
+        const qsizetype size = avi ? 8 + (b(4) | b(5) << 8 | b(6) << 16 | b(7) << 24)
+                                   : (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+        if (size < 8)
+            break;
+        if (type == "mdat")
+            out += isoBox("mdat", {});
+        else if (avi && clip.mid(at + 8, 4) == "movi")
+            out += riffChunk("LIST", "movi");
+        else if (type != "idx1")
+            out += clip.mid(at, size + (avi ? size % 2 : 0));
+        at += size + (avi ? size % 2 : 0);
+    }
+    return avi ? riff(out) : out;
+}
+
+// The clip's tags: an item list and QuickTime texts, an AVI INFO list; then cut short, with
+// sizes of 0 and of 64 bits, and the test clips' headers when their folder is given.
+void tagSeeds(const QString& testMedia) {
+    QByteArray fileType("isom");
+    be32(fileType, 0x200);
+    fileType = isoBox("ftyp", fileType + "isom");
+    const QByteArray items = dataItem("©nam", "題名") + dataItem("©ART", "作者") +
+                             dataItem("cprt", "(c) 作者") + dataItem("©cmt", "説明") +
+                             dataItem("desc", "description");
+    const QByteArray meta = isoBox("meta", QByteArray(4, '\0') + isoBox("ilst", items));
+    QByteArray quickTime;
+    for (const char* type : {"©nam", "©aut", "©cpy", "©cmt"}) {
+        QByteArray text;
+        be32(text, 0x000555C4); // 5 bytes, language "und"
+        quickTime += isoBox(type, text + "QT tx");
+    }
+    const QByteArray mp4 =
+        fileType + isoBox("mdat", "media") + isoBox("moov", isoBox("udta", meta + quickTime));
+    put("fuzz_movie_tags", "item_list_and_quicktime.mp4", mp4);
+    put("fuzz_movie_tags", "cut_in_the_list.mp4", mp4.left(mp4.size() - 40));
+    QByteArray toTheEnd = fileType;
+    be32(toTheEnd, 0);
+    put("fuzz_movie_tags", "size_zero.mp4", toTheEnd + "moov" + isoBox("udta", meta));
+    QByteArray wide = fileType;
+    be32(wide, 1);
+    wide += "moov";
+    be32(wide, 0);
+    be32(wide, 16 + 8 + meta.size());
+    put("fuzz_movie_tags", "size_64_bits.mp4", wide + isoBox("udta", meta));
+
+    const QByteArray info =
+        riffChunk("LIST", "INFO" + riffChunk("INAM", "Title") + riffChunk("IART", "Author\0") +
+                              riffChunk("ICOP", TextCodec::toCp932(QStringLiteral("著作権"))) +
+                              riffChunk("ICMT", "Comment"));
+    const QByteArray avi = riff(riffChunk("LIST", "hdrl") + info + riffChunk("JUNK", "....") +
+                                riffChunk("LIST", "movi"));
+    put("fuzz_movie_tags", "info_list.avi", avi);
+    put("fuzz_movie_tags", "cut_in_the_info_list.avi", avi.left(40));
+    put("fuzz_movie_tags", "empty.mp4", QByteArray());
+
+    if (testMedia.isEmpty())
+        return;
+    put("fuzz_movie_tags", "clip_4x3_headers.mp4",
+        clipHeaders(QDir(testMedia).filePath(QStringLiteral("clip_4x3.mp4"))));
+    put("fuzz_movie_tags", "clip_mpeg4_headers.avi",
+        clipHeaders(QDir(testMedia).filePath(QStringLiteral("clip_mpeg4.avi"))));
+}
+
 void discSeeds(const QTemporaryDir& tmp) {
     const QString root = tmp.filePath(QStringLiteral("disc"));
     QDir().mkpath(root + QStringLiteral("/data"));
@@ -410,8 +516,8 @@ void pathSeeds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder> [test media folder]\n", argv[0]);
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
@@ -429,5 +535,6 @@ int main(int argc, char** argv) {
     pictureSeeds();
     discSeeds(tmp);
     pathSeeds();
+    tagSeeds(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 // The texts of the information panel: the facts of an AVI file's headers, the clip's tags and
 // the file's size and date. Lines end with "\n", as every text inside the programs.
 namespace MovieInfo {
@@ -37,8 +39,24 @@ struct Tags {
     QString author;
     QString copyright;
     QString description;
+    friend bool operator==(const Tags&, const Tags&) = default;
 };
 QString tagLines(const Tags& tags);
+
+// The most bytes of one tag's text that are read; a longer text is cut where a character ends.
+inline constexpr qsizetype TagTextLimit = 4096;
+
+// The clip's tags as the file holds them, for a player whose media API gives none. An MP4, MOV
+// or M4V file: the items of moov/udta/meta/ilst and the QuickTime texts of moov/udta ("©nam",
+// "©ART" or "©aut", "cprt" or "©cpy", "©cmt", else "desc" for the description), UTF-8 texts
+// only. An AVI file: the LIST "INFO" chunk (INAM, IART, ICOP, ICMT), UTF-8 where the bytes are,
+// else CP932. Where a file names a field twice the later text holds, as FFmpeg reads them, so
+// both players show the same. Only the fixed path of boxes is followed, every size is checked
+// against its parent and the file, and at most a few hundred small reads are made: a damaged or
+// unknown file gives empty texts, or the texts found before the damage.
+Tags readTags(const QString& path);
+// The same over an open device that can seek (a file, a buffer).
+Tags readTags(QIODevice& device);
 
 // " サイズ ： 1234567Byte" and the file's modification time in the system's format; empty when
 // the file cannot be read.

@@ -28,9 +28,9 @@ public:
     void setRate(double rate) override { m_player.setRate(rate); }
     bool showControls() const override { return m_player.showControls(); }
     void setShowControls(bool show) override { m_player.setShowControls(show); }
-    // Windows' media APIs give the player no tags of an MP4 or AVI: the information panel
-    // shows its file facts without them.
-    MovieInfo::Tags tags() const override { return {}; }
+    // Windows' media APIs give the player no tags of an MP4 or AVI: they are read from the
+    // file itself.
+    MovieInfo::Tags tags() const override { return MovieInfo::readTags(m_player.fileName()); }
 
 private:
     WinMediaPlayer& m_player;
