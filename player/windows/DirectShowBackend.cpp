@@ -1,15 +1,13 @@
 #include "MediaBackend.h"
-
-#include <QObject>
+#include "PictureTap.h"
 
 #include <dshow.h>
 #include <qedit.h>
 #include <wrl/client.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 
 using Microsoft::WRL::ComPtr;
 
@@ -63,24 +61,10 @@ ComPtr<IBaseFilter> videoRenderer(IGraphBuilder* graph) {
     return {};
 }
 
-// Takes the pictures from the streaming thread to the GUI thread: the newest one is kept, and
-// one delivery at a time is on its way, so a slow window skips pictures instead of piling
-// them up.
-class PictureTap final : public ISampleGrabberCB {
+// The sample grabber's callback: its pictures go to the tap.
+class GrabberCallback final : public ISampleGrabberCB {
 public:
-    explicit PictureTap(std::function<void(const QImage&)> deliver)
-        : m_deliver(std::move(deliver)) {}
-
-    void setFormat(int width, int height, bool bottomUp) {
-        const std::lock_guard lock(m_mutex);
-        m_width = width;
-        m_height = height;
-        m_bottomUp = bottomUp;
-    }
-    QSize size() const {
-        const std::lock_guard lock(m_mutex);
-        return {m_width, m_height};
-    }
+    explicit GrabberCallback(PictureTap& tap) : m_tap(tap) {}
 
     // Lives as long as its backend, which stops the graph before it goes.
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
@@ -96,50 +80,15 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP SampleCB(double, IMediaSample*) override { return E_NOTIMPL; }
-
-    // On the streaming thread: an RGB32 picture, its rows from the bottom up unless the
-    // format says otherwise.
+    // On the streaming thread: an RGB32 picture.
     STDMETHODIMP BufferCB(double, BYTE* buffer, long length) override {
-        bool post = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            const qsizetype stride = qsizetype(m_width) * 4;
-            if (!buffer || m_width <= 0 || m_height <= 0 || length < stride * m_height)
-                return S_OK;
-            QImage picture(m_width, m_height, QImage::Format_RGB32);
-            for (int y = 0; y < m_height; ++y)
-                std::memcpy(picture.scanLine(m_bottomUp ? m_height - 1 - y : y),
-                            buffer + y * stride, size_t(stride));
-            m_newest = std::move(picture);
-            post = !m_posted;
-            m_posted = true;
-        }
-        if (post)
-            QMetaObject::invokeMethod(
-                &m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+        if (length > 0)
+            m_tap.take(buffer, std::size_t(length));
         return S_OK;
     }
 
 private:
-    void deliver() {
-        QImage picture;
-        {
-            const std::lock_guard lock(m_mutex);
-            picture = std::move(m_newest);
-            m_newest = QImage();
-            m_posted = false;
-        }
-        if (!picture.isNull())
-            m_deliver(picture);
-    }
-
-    std::function<void(const QImage&)> m_deliver;
-    mutable std::mutex m_mutex;
-    int m_width = 0, m_height = 0;
-    bool m_bottomUp = true;
-    QImage m_newest;
-    bool m_posted = false;
-    QObject m_receiver; // on the GUI thread; deliveries still queued go with it
+    PictureTap& m_tap;
 };
 
 class DirectShowBackend final : public MediaBackend {
@@ -339,7 +288,7 @@ private:
         CoTaskMemFree(type.pbFormat);
         if (type.pUnk)
             type.pUnk->Release();
-        return known && SUCCEEDED(m_grabber->SetCallback(&m_tap, 1));
+        return known && SUCCEEDED(m_grabber->SetCallback(&m_callback, 1));
     }
 
     void close() {
@@ -367,6 +316,7 @@ private:
     ComPtr<IMediaEventEx> m_events;
     ComPtr<ISampleGrabber> m_grabber;
     PictureTap m_tap;
+    GrabberCallback m_callback{m_tap};
 };
 
 } // namespace
