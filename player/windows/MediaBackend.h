@@ -79,5 +79,7 @@ private:
 // come through a sample grabber in place of its video renderer; IMediaControl, IMediaSeeking,
 // IBasicAudio, events through IMediaEventEx to the given window.
 std::unique_ptr<MediaBackend> makeDirectShowBackend();
-// Media Foundation through MFPlay, for what DirectShow of a stock system cannot play.
+// Media Foundation, for what DirectShow of a stock system cannot play: a media session plays
+// the source's picture into a sample grabber and its sound into the audio renderer; volume
+// and balance through the renderer, the rate through the session's rate control.
 std::unique_ptr<MediaBackend> makeMediaFoundationBackend();

@@ -1,8 +1,7 @@
 // The Windows player's media engine on a real short clip, for each API it uses: what it
 // reports, its clamps and its play states. Under Wine, with the sound device of
-// scripts/wine-run.sh, DirectShow plays, seeks and keeps volume and balance; Media
-// Foundation's MFPlay opens and plays, but Wine 8's neither seeks nor keeps a volume (those
-// cases run on Windows).
+// scripts/wine-run.sh, both DirectShow and Media Foundation's media session play, seek and
+// keep volume and balance.
 #include "TestMedia.h"
 #include "WinMediaPlayer.h"
 
@@ -12,7 +11,6 @@
 
 #include <windows.h>
 
-#include <mfplay.h>
 #include <mmdeviceapi.h>
 #include <wrl/client.h>
 
@@ -40,27 +38,6 @@ bool soundDevice() {
            SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &output));
 }
 
-// What this system's MFPlay does at all: Wine 8's answers E_NOTIMPL to seeking and to
-// volume and balance.
-struct MfPlay {
-    bool seeks = false;
-    bool keepsVolume = false;
-};
-MfPlay mfPlay() {
-    ComPtr<IMFPMediaPlayer> player;
-    if (FAILED(MFPCreateMediaPlayer(nullptr, FALSE, MFP_OPTION_NONE, nullptr, nullptr, &player)))
-        return {};
-    PROPVARIANT position;
-    PropVariantInit(&position);
-    position.vt = VT_I8;
-    position.hVal.QuadPart = 10000000;
-    float volume = 0.0f;
-    const MfPlay does{player->SetPosition(GUID_NULL, &position) != E_NOTIMPL,
-                      player->GetVolume(&volume) != E_NOTIMPL};
-    player->Shutdown();
-    return does;
-}
-
 enum class Need { Playing, Seeking, Volume };
 
 // What keeps an engine from doing what a case needs on this system; empty when nothing does.
@@ -73,11 +50,6 @@ std::string whatIsMissing(Kind kind, Need need) {
         if (wineWithoutSound)
             return "Wine's Media Foundation plays nothing without a sound device, and Wine has "
                    "none here (is pulseaudio installed?)";
-        const MfPlay does = mfPlay();
-        if (need == Need::Seeking && !does.seeks)
-            return "this MFPlay does not seek (SetPosition: E_NOTIMPL, as in Wine 8)";
-        if (need == Need::Volume && !does.keepsVolume)
-            return "this MFPlay keeps no volume or balance (E_NOTIMPL, as in Wine 8)";
     } else if (need == Need::Volume && wineWithoutSound) {
         return "Wine's filter graph renders no sound without a sound device, and Wine has none "
                "here (is pulseaudio installed?)";
@@ -204,7 +176,7 @@ TEST_P(Engine, ClampsSeeksAndPlaysOnToTheEnd) {
     struct Seek {
         double asked, lands;
     };
-    // MFPlay seeks in the background.
+    // Media Foundation seeks in the background.
     for (const Seek& seek : {Seek{1.5, 1.5}, Seek{-5, 0}, Seek{d + 10, d}, Seek{0.8, 0.8}}) {
         s.player->setCurrentPosition(seek.asked);
         EXPECT_TRUE(QTest::qWaitFor(

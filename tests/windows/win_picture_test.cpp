@@ -1,5 +1,5 @@
-// The pictures DirectShow hands the Windows player, as its video widget draws them: the first
-// one while paused, the one at a seek's time, the picture in its shape inside the widget.
+// The pictures each media API hands the Windows player, as its video widget draws them: the
+// first one while paused, the one at a seek's time, the picture in its shape inside the widget.
 #include "TestMedia.h"
 #include "WinMediaPlayer.h"
 
@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
 using Kind = MediaBackend::Kind;
 
 struct Shown {
-    explicit Shown(const QSize& size) {
+    Shown(Kind kind, const QSize& size) {
         window.resize(size);
         window.show();
-        player = std::make_unique<WinMediaPlayer>(
-            WinMediaPlayer::Options{false, {Kind::DirectShow}}, &window);
+        player = std::make_unique<WinMediaPlayer>(WinMediaPlayer::Options{false, {kind}}, &window);
         player->videoWidget()->setGeometry(QRect(QPoint(), size));
         player->videoWidget()->show();
     }
@@ -53,8 +53,20 @@ bool showsBars(const QImage& picture, const QRect& place) {
     return red.red() > 160 && red.green() < 90 && blue.blue() > 160 && blue.red() < 90;
 }
 
-TEST(WinPictures, FirstPictureWhilePausedThenTheSeeksPicture) {
-    Shown s(QSize(320, 240));
+class WinPictures : public testing::TestWithParam<Kind> {};
+
+std::string engineName(const testing::TestParamInfo<Kind>& info) {
+    return info.param == Kind::DirectShow ? "DirectShow" : "MediaFoundation";
+}
+
+// The 4:3 clip's clock sits on a dark box at the top left: a picture upside down has a bar
+// there.
+bool upright(const QImage& picture) {
+    return qGray(picture.pixel(picture.width() / 100, picture.height() / 100)) < 60;
+}
+
+TEST_P(WinPictures, FirstPictureWhilePausedThenTheSeeksPicture) {
+    Shown s(GetParam(), QSize(320, 240));
     ASSERT_TRUE(s.open(TestMedia::Mp4_4x3));
     EXPECT_EQ(s.player->drawsIntoWindow(), false);
     const QImage first = s.nextPicture();
@@ -62,11 +74,13 @@ TEST(WinPictures, FirstPictureWhilePausedThenTheSeeksPicture) {
     EXPECT_EQ(first.size(), QSize(320, 240));
     EXPECT_EQ(s.player->playState(), WinMediaPlayer::Stopped);
     EXPECT_TRUE(showsBars(first, first.rect()));
+    EXPECT_TRUE(upright(first));
     // A seek while paused shows the picture of its time (the clip's clock moves on it).
     s.player->setCurrentPosition(2.0);
     const QImage later = s.nextPicture(first);
     ASSERT_NE(later, first);
     EXPECT_TRUE(showsBars(later, later.rect()));
+    EXPECT_TRUE(upright(later));
     // The widget draws what it was handed.
     const QImage drawn = s.player->videoWidget()->grab().toImage();
     EXPECT_TRUE(showsBars(drawn, s.player->videoWidget()->pictureRect()));
@@ -75,8 +89,8 @@ TEST(WinPictures, FirstPictureWhilePausedThenTheSeeksPicture) {
     EXPECT_TRUE(s.player->videoWidget()->picture().isNull());
 }
 
-TEST(WinPictures, AWidePictureKeepsItsShape) {
-    Shown s(QSize(320, 240));
+TEST_P(WinPictures, AWidePictureKeepsItsShape) {
+    Shown s(GetParam(), QSize(320, 240));
     ASSERT_TRUE(s.open(TestMedia::Mp4_16x9));
     ASSERT_FALSE(s.nextPicture().isNull());
     // 320 × 180 in 320 × 240: black above and below.
@@ -86,5 +100,8 @@ TEST(WinPictures, AWidePictureKeepsItsShape) {
     EXPECT_LT(qGray(drawn.pixel(160, 230)), 30);
     EXPECT_TRUE(showsBars(drawn, QRect(0, 30, 320, 180)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, WinPictures,
+                         testing::Values(Kind::DirectShow, Kind::MediaFoundation), engineName);
 
 } // namespace
