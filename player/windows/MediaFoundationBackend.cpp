@@ -389,12 +389,14 @@ private:
             return false;
         if (FAILED(MFCreateMediaType(&wanted)) ||
             FAILED(wanted->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video)) ||
-            FAILED(wanted->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_RGB32)))
+            FAILED(wanted->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_RGB32)) ||
+            FAILED(MFSetAttributeSize(wanted.Get(), MF_MT_FRAME_SIZE, width, height)) ||
+            // A positive stride asks for the rows from the top down.
+            FAILED(wanted->SetUINT32(MF_MT_DEFAULT_STRIDE, width * 4)))
             return false;
         m_pictures = new SinkCallback(this);
         if (FAILED(MFCreateSampleGrabberSinkActivate(wanted.Get(), m_pictures, &sink)))
             return false;
-        // Media Foundation's RGB pictures run from the top down.
         m_size = QSize(int(width), int(height));
         m_tap.setFormat(int(width), int(height), false);
         return true;
