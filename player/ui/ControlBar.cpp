@@ -70,13 +70,6 @@ int toMilliseconds(double seconds) {
 ControlBar::ControlBar(Shape shape, QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("コントロール バー"));
     setAttribute(Qt::WA_NoSystemBackground);
-#ifdef Q_OS_WIN
-    // Windows' media APIs draw the picture into a native window of their own, which a widget
-    // drawn into its parent's surface cannot cover: there the bar is a native window too, over
-    // the picture (and opaque: nothing of the picture shows through it).
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-#endif
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(236, 236, 240));
     p.setColor(QPalette::ButtonText, QColor(236, 236, 240));

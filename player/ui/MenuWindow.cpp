@@ -11,7 +11,6 @@
 #include "PictureBox.h"
 #include "PicturePlaces.h"
 #include "PreviewPort.h"
-#include "Stacking.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -748,7 +747,7 @@ void MenuWindow::syncActions() {
     if (m_controlBar && m_engine) {
         m_controlBar->setVisible(m_engine->port()->showControls());
         if (m_controlBar->isVisible())
-            raiseOverVideo(m_controlBar);
+            m_controlBar->raise();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "DesktopDisplay.h"
 #include "DesktopScreenSaver.h"
 #include "PictureBox.h"
-#include "Stacking.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -273,14 +272,14 @@ void PlaybackWindow::sync(unsigned what) {
         m_strip->setVisible(m_controller.controlsShown());
         m_controlBar->setVisible(m_controller.controlsShown() && m_video);
         if (m_controller.controlsShown()) {
-            raiseOverVideo(m_strip);
-            raiseOverVideo(m_controlBar);
+            m_strip->raise();
+            m_controlBar->raise();
         }
     }
     if (what & PC::Panel) {
         m_panel->setVisible(m_controller.panelShown());
         if (m_controller.panelShown())
-            raiseOverVideo(m_panel);
+            m_panel->raise();
     }
     if (what & PC::Parts) {
         for (int k = 0; k < PartFile::PartCount; ++k) {

@@ -97,7 +97,6 @@ public:
     ~DirectShowBackend() override { close(); }
 
     Kind kind() const override { return Kind::DirectShow; }
-    bool drawsIntoWindow() const override { return false; }
 
     bool open(const QString& path, HWND window) override {
         close();
@@ -210,8 +209,6 @@ public:
             m_audio->put_Balance(balance);
     }
     QSize nativeSize() const override { return m_graph ? m_tap.size() : QSize(); }
-    // The window shows the pictures itself.
-    void placeVideo(const QSize&) override {}
 
     bool handleWindowMessage(UINT message) override {
         if (message != GraphNotify)

@@ -27,10 +27,8 @@ public:
 
     virtual ~MediaBackend() = default;
     virtual Kind kind() const = 0;
-    // Whether the API draws the picture into the window given to open(); otherwise it hands
-    // the pictures over (Events::picture) and the window only takes its notifications.
-    virtual bool drawsIntoWindow() const { return true; }
-    // Opens the file with its video in `window`. False when this API cannot play it; true
+    // Opens the file; the pictures come through Events::picture, and `window` takes the API's
+    // notifications where it posts them to a window. False when this API cannot play it; true
     // when it plays it or is still opening it (then `opened` or `failed` follows).
     virtual bool open(const QString& path, HWND window) = 0;
     virtual void run() = 0;
@@ -46,9 +44,7 @@ public:
     virtual int balance() const = 0;
     virtual void setBalance(int balance) = 0;
     virtual QSize nativeSize() const = 0;
-    // The picture's place in its window, in the window's pixels.
-    virtual void placeVideo(const QSize& window) = 0;
-    // A message sent to the video window that may be the backend's (DirectShow's graph events).
+    // A message sent to that window that may be the backend's (DirectShow's graph events).
     virtual bool handleWindowMessage(UINT message) = 0;
 
     void setEvents(Events events) { m_events = std::move(events); }

@@ -136,7 +136,6 @@ public:
     }
 
     Kind kind() const override { return Kind::MediaFoundation; }
-    bool drawsIntoWindow() const override { return false; }
 
     bool open(const QString& path, HWND) override {
         close();
@@ -272,8 +271,6 @@ public:
         m_stream->SetAllVolumes(UINT32(levels.size()), levels.data());
     }
     QSize nativeSize() const override { return m_session ? m_size : QSize(); }
-    // The window shows the pictures itself.
-    void placeVideo(const QSize&) override {}
     bool handleWindowMessage(UINT) override { return false; }
 
     // On the GUI thread, in the session's order.

@@ -31,15 +31,12 @@ WinVideoWidget::WinVideoWidget(WinMediaPlayer& player, QWidget* parent)
     : QWidget(parent), m_player(player) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // The media API draws into a window of its own; Qt leaves that window's inside alone.
-    m_surface = new QWidget(this);
-    m_surface->setAttribute(Qt::WA_NativeWindow);
-    m_surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    m_surface->setAttribute(Qt::WA_PaintOnScreen);
-    m_surface->setAttribute(Qt::WA_NoSystemBackground);
-    m_surface->setMouseTracking(true);
-    m_surface->installEventFilter(this);
-    m_surface->hide();
+    // A hidden native window for the notifications of DirectShow's graph, which posts them to
+    // a window.
+    m_events = new QWidget(this);
+    m_events->setAttribute(Qt::WA_NativeWindow);
+    m_events->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    m_events->hide();
 }
 
 void WinVideoWidget::setIdlePicture(const QImage& idle) {
@@ -58,14 +55,8 @@ QRect WinVideoWidget::pictureRect() const {
     return VideoFit::correctAspect(width(), height(), m_picture.width(), m_picture.height());
 }
 
-HWND WinVideoWidget::surfaceWindow() {
-    return reinterpret_cast<HWND>(m_surface->winId());
-}
-
-void WinVideoWidget::layoutChildren() {
-    m_surface->setGeometry(rect());
-    m_surface->setVisible(m_player.drawsIntoWindow());
-    m_player.placeVideo();
+HWND WinVideoWidget::eventWindow() {
+    return reinterpret_cast<HWND>(m_events->winId());
 }
 
 void WinVideoWidget::paintEvent(QPaintEvent*) {
@@ -77,7 +68,7 @@ void WinVideoWidget::paintEvent(QPaintEvent*) {
             r.moveCenter(rect().center());
             painter.drawImage(r, m_idle);
         }
-    } else if (!m_picture.isNull() && !m_player.drawsIntoWindow()) {
+    } else if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(pictureRect(), m_picture);
     }
@@ -86,16 +77,6 @@ void WinVideoWidget::paintEvent(QPaintEvent*) {
 void WinVideoWidget::mouseMoveEvent(QMouseEvent* event) {
     emit pointerMoved(event->pos());
     QWidget::mouseMoveEvent(event);
-}
-
-void WinVideoWidget::resizeEvent(QResizeEvent*) {
-    layoutChildren();
-}
-
-bool WinVideoWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_surface && event->type() == QEvent::MouseMove)
-        emit pointerMoved(m_surface->mapTo(this, static_cast<QMouseEvent*>(event)->pos()));
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- The player -----------------------------------------------------------------------------
@@ -130,13 +111,11 @@ void WinMediaPlayer::setFileName(const QString& path) {
     m_positionWhenOpen = -1.0;
     setPlayState(Stopped);
     setOpenState(Closed);
-    if (m_video) {
+    if (m_video)
         m_video->setPicture(QImage());
-        m_video->surface()->hide();
-    }
     if (path.isEmpty() || !FileUtil::FileExists(path) || !m_video)
         return;
-    const HWND window = m_video->surfaceWindow();
+    const HWND window = m_video->eventWindow();
     const QString native = QDir::toNativeSeparators(path);
     for (MediaBackend::Kind kind : m_options.engines) {
         m_backend = makeBackend(kind);
@@ -149,21 +128,18 @@ void WinMediaPlayer::setFileName(const QString& path) {
                                   if (m_video)
                                       m_video->setPicture(picture);
                               }});
-        m_video->surface()->setVisible(m_backend->drawsIntoWindow());
         setOpenState(Opening);
         if (m_backend->open(native, window))
             return;
         m_backend.reset();
     }
     setOpenState(Closed);
-    m_video->surface()->hide();
 }
 
 void WinMediaPlayer::opened() {
     if (!m_backend)
         return;
     setOpenState(Open);
-    placeVideo();
     const double position = std::exchange(m_positionWhenOpen, -1.0);
     if (position >= 0)
         setCurrentPosition(position);
@@ -178,10 +154,8 @@ void WinMediaPlayer::failed() {
         m_backend.reset();
         setPlayState(Stopped);
         setOpenState(Closed);
-        if (m_video) {
+        if (m_video)
             m_video->setPicture(QImage());
-            m_video->surface()->hide();
-        }
     });
 }
 
@@ -289,14 +263,9 @@ void WinMediaPlayer::stop() {
     setPlayState(Stopped);
 }
 
-void WinMediaPlayer::placeVideo() {
-    if (m_backend && m_video)
-        m_backend->placeVideo(m_video->surface()->size());
-}
-
 bool WinMediaPlayer::nativeEventFilter(const QByteArray&, void* message, qintptr*) {
     const auto* msg = static_cast<const MSG*>(message);
-    if (!m_backend || !m_video || msg->hwnd != reinterpret_cast<HWND>(m_video->surface()->winId()))
+    if (!m_backend || !m_video || msg->hwnd != m_video->eventWindow())
         return false;
     return m_backend->handleWindowMessage(msg->message);
 }

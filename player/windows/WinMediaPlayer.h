@@ -16,9 +16,8 @@
 class WinMediaPlayer;
 
 // The video of a WinMediaPlayer: the picture the media API hands over, drawn here in its shape
-// with black around it, or a native child window that the API draws into itself (Media
-// Foundation); the idle picture while no file is open. The player's own control bar is the
-// windows' ControlBar, a native window of its own over this one.
+// with black around it; the idle picture while no file is open. The player's own control bar
+// is the windows' ControlBar over this one.
 class WinVideoWidget : public QWidget {
     Q_OBJECT
 public:
@@ -30,24 +29,19 @@ public:
     const QImage& picture() const { return m_picture; }
     // Where the picture goes in the widget.
     QRect pictureRect() const;
-    // The window the media API draws into or sends its notifications to.
-    HWND surfaceWindow();
-    QWidget* surface() const { return m_surface; }
+    // The window the media API sends its notifications to.
+    HWND eventWindow();
 
 signals:
     void pointerMoved(const QPoint& pos); // widget pixels
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutChildren();
-
     WinMediaPlayer& m_player;
-    QWidget* m_surface = nullptr;
+    QWidget* m_events = nullptr;
     QImage m_idle;
     QImage m_picture;
 };
@@ -78,8 +72,6 @@ public:
     WinVideoWidget* videoWidget() const { return m_video; }
     // The API playing the open file.
     std::optional<MediaBackend::Kind> engine() const;
-    // Whether that API draws into the video widget's native window itself.
-    bool drawsIntoWindow() const { return m_backend && m_backend->drawsIntoWindow(); }
 
     QString fileName() const { return m_fileName; }
     // Opens the file (a regular file only); empty closes.
@@ -108,9 +100,6 @@ public:
     // Whether the window shows the player's own control bar.
     bool showControls() const { return m_showControls; }
     void setShowControls(bool show) { m_showControls = show; }
-
-    // Fits the picture into the video widget again.
-    void placeVideo();
 
 signals:
     void newStream();

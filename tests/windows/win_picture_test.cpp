@@ -68,7 +68,6 @@ bool upright(const QImage& picture) {
 TEST_P(WinPictures, FirstPictureWhilePausedThenTheSeeksPicture) {
     Shown s(GetParam(), QSize(320, 240));
     ASSERT_TRUE(s.open(TestMedia::Mp4_4x3));
-    EXPECT_EQ(s.player->drawsIntoWindow(), false);
     const QImage first = s.nextPicture();
     ASSERT_FALSE(first.isNull()) << "no picture while paused";
     EXPECT_EQ(first.size(), QSize(320, 240));
